@@ -1,0 +1,9 @@
+#include "Importer.hpp"
+
+namespace Porix {
+
+void Import()
+{
+}
+
+}  // namespace Porix

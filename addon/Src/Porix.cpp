@@ -1,0 +1,137 @@
+#include "Porix.hpp"
+
+#include <exception>
+#include <functional>
+
+#include "Importer.hpp"
+#include "RS/Resources.hpp"
+#include "generic/Interface.hpp"
+
+namespace {
+
+constexpr short AddOnInfoListId = 32000;
+constexpr short AddOnNameItem = 1;
+constexpr short AddOnDescriptionItem = 2;
+constexpr short CommandMenuListId = 32700;
+constexpr short SecondMenuListId = 32710;
+constexpr short SecondMenuPromptListId = 32710;
+constexpr short NoPromptList = 0;
+constexpr APIMenuCodeID CommandMenuPosition = 0;
+constexpr APIMenuCodeID SecondMenuPosition = 12;
+constexpr GSFlags NoMenuFlags = 0;
+constexpr Int32 ImportItem = 1;
+constexpr Int32 ManualItem = 2;
+constexpr short ResourceStringType = 0;
+
+// Nothing the add-on throws may reach the host: it becomes one report, and the caller answers
+// what it answers for a failure.
+template <typename Body, typename Result>
+Result Guarded(Body body, Result onException)
+{
+    try {
+        return body();
+    } catch (const std::exception& exception) {
+        ACAPI_WriteReport("Unexpected error in Porix: %s", true, exception.what());
+    } catch (...) {
+        ACAPI_WriteReport("Unexpected error in Porix: %s", true, "unknown exception");
+    }
+    return onException;
+}
+
+void RunMenuItem(const API_MenuParams& menuParams)
+{
+    switch (menuParams.menuItemRef.itemIndex) {
+        case ManualItem:
+            Do_ShowManual();
+            break;
+        case ImportItem:
+            Porix::Import();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+API_AddonType CheckEnvironment(API_EnvirParams* envir)
+{
+    return Guarded(
+        [&] {
+            // A missing text leaves the field as it was; the add-on loads all the same.
+            const GSResModule module = ACAPI_GetOwnResModule();
+            RSGetIndString_ParamAdapter(&envir->addOnInfo.name, AddOnInfoListId, AddOnNameItem, module,
+                                        ResourceStringType);
+            RSGetIndString_ParamAdapter(&envir->addOnInfo.description, AddOnInfoListId, AddOnDescriptionItem, module,
+                                        ResourceStringType);
+            return APIAddon_Preload;
+        },
+        APIAddon_Preload);
+}
+
+GSErrCode RegisterInterface(void)
+{
+    return Guarded(
+        [] {
+            // The first menu carries the commands; only the second registration's answer goes
+            // back to the host.
+            ulbar::Interface::RegisterMenu(CommandMenuListId, NoPromptList, CommandMenuPosition, NoMenuFlags);
+            return ulbar::Interface::RegisterMenu(SecondMenuListId, SecondMenuPromptListId, SecondMenuPosition,
+                                                  NoMenuFlags);
+        },
+        APIERR_GENERAL);
+}
+
+GSErrCode Initialize(void)
+{
+    return Guarded([] { return ulbar::Interface::InstallMenuHandler(CommandMenuListId, PorixCommandHandler); },
+                   APIERR_GENERAL);
+}
+
+GSErrCode FreeData(void)
+{
+    return NoError;
+}
+
+GSErrCode PorixCommandHandler(const API_MenuParams* menuParams)
+{
+    return Guarded(
+        [&] {
+            Do_SearchUpdate();
+            const GS::UniString undoName("Porix");
+            const std::function<int()> body = [&menuParams]() -> int {
+                // Whatever the item did, it reported itself; the command always succeeds so that
+                // what it changed stays as one undo step.
+                return Guarded(
+                    [&] {
+                        RunMenuItem(*menuParams);
+                        return 0;
+                    },
+                    0);
+            };
+            return ACAPI_CallUndoableCommand(undoName, body);
+        },
+        APIERR_GENERAL);
+}
+
+void GetStringFromResource(GS::UniString* text, short listId, short itemIndex)
+{
+    if (text == nullptr)
+        return;
+    if (!RSGetIndString_ParamAdapter(text, listId, itemIndex, ACAPI_GetOwnResModule(), ResourceStringType))
+        text->Clear();
+}
+
+int Do_SearchUpdate()
+{
+    return 0;
+}
+
+void Do_ShowManual()
+{
+}
+
+void Do_ImportMaterials()
+{
+    Porix::Import();
+}

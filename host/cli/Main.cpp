@@ -1,0 +1,443 @@
+// hostsimNN: loads the add-on bundles of a folder into the simulated host of version NN, runs
+// menu commands and undo on a project, and shows what the add-on showed.
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "HostErrors.hpp"
+#include "HostVersion.hpp"
+#include "RunLog.hpp"
+#include "Simulator.hpp"
+
+namespace {
+
+// Bad input: the message becomes the one line on standard error, and the exit status is 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int kExitCommandFailed = 1;
+constexpr int kExitBadInput = 2;
+
+const std::string& ProgramName()
+{
+    static const std::string name = "hostsim" + std::to_string(HOST_VERSION);
+    return name;
+}
+
+struct ErrorName {
+    GSErrCode code;
+    const char* name;
+};
+
+const ErrorName kErrorNames[] = {
+#define HOST_ERROR(name, value) {static_cast<GSErrCode>(value), "APIERR_" #name},
+#include "HostErrors.def"
+#undef HOST_ERROR
+};
+
+std::string CodeText(GSErrCode code)
+{
+    if (code == NoError)
+        return "NoError";
+    for (const ErrorName& each : kErrorNames)
+        if (each.code == code)
+            return each.name;
+    return std::to_string(code);
+}
+
+// A whole number in [minimum, maximum], decimal or (when allowed) 0x hexadecimal, with an optional
+// sign. Anything else, including trailing characters, is refused.
+bool ParseInteger(const std::string& text, Int64 minimum, Int64 maximum, bool allowHex, Int64* number)
+{
+    std::size_t position = 0;
+    bool negative = false;
+    if (position < text.size() && (text[position] == '-' || text[position] == '+'))
+        negative = text[position++] == '-';
+    int base = 10;
+    if (allowHex && (text.compare(position, 2, "0x") == 0 || text.compare(position, 2, "0X") == 0)) {
+        base = 16;
+        position += 2;
+    }
+    const std::string digits = text.substr(position);
+    if (digits.empty() || digits.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") !=
+                              std::string::npos)
+        return false;
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(digits.c_str(), nullptr, base);
+    if (errno == ERANGE || magnitude > static_cast<unsigned long long>(std::numeric_limits<Int64>::max()))
+        return false;
+    const Int64 value = negative ? -static_cast<Int64>(magnitude) : static_cast<Int64>(magnitude);
+    if (value < minimum || value > maximum)
+        return false;
+    *number = value;
+    return true;
+}
+
+struct Command {
+    enum class Kind { Menu, Undo };
+    Kind kind = Kind::Undo;
+    GSResID menuList = 0;
+    Int32 item = 0;
+    std::string text;
+};
+
+struct Fault {
+    std::string function;
+    GSErrCode code = 0;
+    Int32 nth = 0;
+};
+
+struct Options {
+    bool help = false;
+    std::string projectFile;
+    std::string saveFile;
+    std::string logFile;
+    std::string dataFolder;
+    std::string libraryFolder;
+    std::vector<Int32> answers;
+    std::vector<Fault> faults;
+    std::string addOnFolder;
+    std::vector<Command> commands;
+};
+
+void PrintUsage()
+{
+    std::cout << "usage: " << ProgramName() << " [options] ADDON_FOLDER COMMAND...\n"
+              << "Loads the add-on bundles of ADDON_FOLDER into host " << HOST_VERSION
+              << " and runs the commands in order.\n"
+              << "\n"
+              << "commands:\n"
+              << "  menu:LIST:ITEM         choose item ITEM (from 1) of the menu registered for string list LIST\n"
+              << "  undo                   undo the last undoable command\n"
+              << "\n"
+              << "options:\n"
+              << "  --project FILE         open a saved project (JSON); default: a new project\n"
+              << "  --save FILE            write the project (JSON) when done\n"
+              << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
+              << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
+              << "  --library DIR          the new project's embedded library folder\n"
+              << "  --answer N             answer the next alert with button N (repeatable)\n"
+              << "  --fail FUNC=CODE[@N]   make host function FUNC answer CODE (a number or an APIERR_ name),\n"
+              << "                         on every call or only on the Nth (repeatable)\n"
+              << "  --help                 show this text\n";
+}
+
+Command ParseCommand(const std::string& text)
+{
+    Command command;
+    command.text = text;
+    if (text == "undo")
+        return command;
+    const std::string bad = "bad command \"" + text + "\": expected menu:LIST:ITEM or undo";
+    if (text.compare(0, 5, "menu:") != 0)
+        throw UsageError(bad);
+    const std::size_t colon = text.find(':', 5);
+    if (colon == std::string::npos)
+        throw UsageError(bad);
+    Int64 menuList = 0;
+    Int64 item = 0;
+    if (!ParseInteger(text.substr(5, colon - 5), 1, std::numeric_limits<GSResID>::max(), false, &menuList) ||
+        !ParseInteger(text.substr(colon + 1), 1, std::numeric_limits<Int32>::max(), false, &item))
+        throw UsageError(bad);
+    command.kind = Command::Kind::Menu;
+    command.menuList = static_cast<GSResID>(menuList);
+    command.item = static_cast<Int32>(item);
+    return command;
+}
+
+Fault ParseFault(const std::string& text)
+{
+    const std::string bad = "bad --fail \"" + text + "\": expected FUNC=CODE or FUNC=CODE@N";
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError(bad);
+    Fault fault;
+    fault.function = text.substr(0, equals);
+    std::string code = text.substr(equals + 1);
+    const std::size_t at = code.find('@');
+    if (at != std::string::npos) {
+        Int64 nth = 0;
+        if (!ParseInteger(code.substr(at + 1), 1, std::numeric_limits<Int32>::max(), false, &nth))
+            throw UsageError(bad);
+        fault.nth = static_cast<Int32>(nth);
+        code.resize(at);
+    }
+    for (const ErrorName& each : kErrorNames) {
+        if (code == each.name) {
+            fault.code = each.code;
+            return fault;
+        }
+    }
+    // Host error codes are usually written in hexadecimal, as unsigned numbers.
+    Int64 number = 0;
+    if (!ParseInteger(code, std::numeric_limits<Int32>::min(), std::numeric_limits<UInt32>::max(), true, &number))
+        throw UsageError(bad);
+    fault.code = static_cast<GSErrCode>(static_cast<UInt32>(number));
+    return fault;
+}
+
+Options ParseArguments(int argc, char** argv)
+{
+    Options options;
+    std::vector<std::string> positionals;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            positionals.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        if (name == "--help" || name == "-h") {
+            if (equals != std::string::npos)
+                throw UsageError("option " + name + " takes no value");
+            options.help = true;
+            continue;
+        }
+        static const char* const valueOptions[] = {"--project", "--save",   "--log", "--data-dir",
+                                                   "--library", "--answer", "--fail"};
+        bool known = false;
+        for (const char* each : valueOptions)
+            known = known || name == each;
+        if (!known)
+            throw UsageError("unknown option " + name + " (see --help)");
+        std::string value;
+        if (equals != std::string::npos)
+            value = argument.substr(equals + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        else
+            throw UsageError("option " + name + " needs a value");
+        if (value.empty())
+            throw UsageError("option " + name + " needs a value");
+
+        if (name == "--project") {
+            options.projectFile = value;
+        } else if (name == "--save") {
+            options.saveFile = value;
+        } else if (name == "--log") {
+            options.logFile = value;
+        } else if (name == "--data-dir") {
+            options.dataFolder = value;
+        } else if (name == "--library") {
+            options.libraryFolder = value;
+        } else if (name == "--answer") {
+            Int64 answer = 0;
+            if (!ParseInteger(value, 1, std::numeric_limits<Int32>::max(), false, &answer))
+                throw UsageError("bad --answer \"" + value + "\": expected a button number from 1");
+            options.answers.push_back(static_cast<Int32>(answer));
+        } else {
+            options.faults.push_back(ParseFault(value));
+        }
+    }
+    if (options.help)
+        return options;
+    if (positionals.empty())
+        throw UsageError("missing ADDON_FOLDER (see --help)");
+    options.addOnFolder = positionals.front();
+    for (std::size_t i = 1; i < positionals.size(); ++i)
+        options.commands.push_back(ParseCommand(positionals[i]));
+    return options;
+}
+
+// Shows what the user of the real host would see, as it happens.
+void PrintEntry(const host::JournalEntry& entry)
+{
+    using Kind = host::JournalEntry::Kind;
+    switch (entry.kind) {
+    case Kind::Report: {
+        std::string text = entry.text;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        std::cout << (entry.alertFlag ? "report (alert): " : "report: ") << text << '\n';
+        break;
+    }
+    case Kind::Alert: {
+        std::string text = entry.text;
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, " / ");
+        std::cout << "alert [kind " << entry.alertKind << "] \"" << entry.title << "\": " << text << " [";
+        for (std::size_t i = 0; i < entry.args.size(); ++i)
+            std::cout << (i == 0 ? "" : " | ") << entry.args[i];
+        std::cout << "] -> " << entry.answer << '\n';
+        break;
+    }
+    case Kind::UndoStep:
+        std::cout << "undo step: " << entry.name << '\n';
+        break;
+    case Kind::Undo:
+        std::cout << "undo: " << entry.name << '\n';
+        break;
+    case Kind::Shell:
+        std::cout << "shell: " << entry.text << '\n';
+        break;
+    case Kind::Browser:
+        std::cout << "browser: " << entry.text << '\n';
+        break;
+    case Kind::Event:
+        if (entry.name == "exception")
+            std::cout << "add-on exception: " << entry.text << '\n';
+        break;
+    default:
+        return;
+    }
+    std::cout.flush();
+}
+
+void PrintLoaded(const hostsim::Host& host)
+{
+    for (const hostsim::LoadedAddOn& addOn : host.AddOns()) {
+        std::cout << "add-on " << addOn.bundleName << " \"" << addOn.name << "\"";
+        if (addOn.registerResult != NoError || addOn.initializeResult != NoError)
+            std::cout << " (register -> " << CodeText(addOn.registerResult) << ", initialize -> "
+                      << CodeText(addOn.initializeResult) << ")";
+        std::cout << '\n';
+    }
+    for (const hostsim::MenuRegistration& menu : host.Menus()) {
+        std::cout << "menu " << menu.menuList << " \"" << (menu.texts.empty() ? "" : menu.texts.front()) << "\":";
+        for (std::size_t i = 1; i < menu.texts.size(); ++i)
+            std::cout << (i == 1 ? " " : " | ") << menu.texts[i];
+        std::cout << " (position " << menu.position << ", ";
+        if (menu.prompts.empty())
+            std::cout << "no prompts";
+        else
+            std::cout << menu.prompts.size() << (menu.prompts.size() == 1 ? " prompt" : " prompts");
+        if (menu.handler == nullptr)
+            std::cout << ", no handler";
+        std::cout << ")\n";
+    }
+    std::cout.flush();
+}
+
+std::size_t CountItems(const std::vector<hostsim::ClassificationItem>& items)
+{
+    std::size_t count = items.size();
+    for (const hostsim::ClassificationItem& item : items)
+        count += CountItems(item.children);
+    return count;
+}
+
+void PrintSummary(const hostsim::Project& project)
+{
+    std::cout << "project (host " << project.hostVersion << "):\n  attributes:";
+    const char* separator = " ";
+    for (const std::string& type : hostsim::AttributeTypeNames()) {
+        const auto found = project.attributes.find(type);
+        std::cout << separator << type << ' ' << (found == project.attributes.end() ? 0 : found->second.size());
+        separator = ", ";
+    }
+    std::size_t items = 0;
+    for (const hostsim::ClassificationSystem& system : project.classificationSystems)
+        items += CountItems(system.items);
+    std::size_t definitions = 0;
+    for (const hostsim::PropertyGroup& group : project.propertyGroups)
+        definitions += group.definitions.size();
+    std::cout << "\n  attribute folders: " << project.attributeFolders.size() << "\n  classification items: " << items
+              << " in " << project.classificationSystems.size() << " systems\n  property definitions: "
+              << definitions << " in " << project.propertyGroups.size() << " groups\n  library parts: "
+              << project.libraryParts.size() << '\n';
+    std::cout.flush();
+}
+
+// Runs the commands; answers the exit status. Whatever happens, the add-ons are unloaded and the
+// project and the run log are written, so a failed run can be looked at.
+int RunCommands(hostsim::Host& host, const Options& options)
+{
+    int status = EXIT_SUCCESS;
+    for (const Command& command : options.commands) {
+        GSErrCode result = NoError;
+        if (command.kind == Command::Kind::Undo) {
+            result = host.Undo();
+        } else {
+            const hostsim::MenuRegistration* served = nullptr;
+            for (const hostsim::MenuRegistration& menu : host.Menus())
+                if (menu.menuList == command.menuList && menu.handler != nullptr)
+                    served = &menu;
+            if (served == nullptr) {
+                std::cerr << ProgramName() << ": no handler for menu " << command.menuList << std::endl;
+                status = kExitCommandFailed;
+                break;
+            }
+            const std::size_t itemCount = served->texts.empty() ? 0 : served->texts.size() - 1;
+            if (static_cast<std::size_t>(command.item) > itemCount) {
+                std::cerr << ProgramName() << ": menu " << command.menuList << " has no item " << command.item
+                          << " (it has " << itemCount << ")" << std::endl;
+                status = kExitCommandFailed;
+                break;
+            }
+            result = host.RunMenuCommand(command.menuList, command.item);
+        }
+        std::cout << command.text << " -> " << CodeText(result) << std::endl;
+    }
+    host.UnloadAll();
+    return status;
+}
+
+int Run(const Options& options)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(options.addOnFolder, error))
+        throw UsageError("add-on folder not found: " + options.addOnFolder);
+    if (!std::filesystem::is_directory(options.addOnFolder, error))
+        throw UsageError("add-on folder is not a folder: " + options.addOnFolder);
+
+    hostsim::Project project;
+    const bool openProject = !options.projectFile.empty();
+    std::string reason;
+    if (openProject && !hostsim::LoadProject(options.projectFile, &project, &reason))
+        throw UsageError(reason);
+
+    hostsim::Host host({options.dataFolder, options.libraryFolder});
+    if (openProject)
+        host.GetProject() = std::move(project);
+    host.GetJournal().SetListener(PrintEntry);
+    for (const Fault& fault : options.faults)
+        host.GetFaultPlan().Fail(fault.function, fault.code, fault.nth);
+    for (Int32 answer : options.answers)
+        host.GetAlertAnswers().Push(answer);
+    host.GetAlertAnswers().SetInteractive(true);
+
+    const hostsim::LoadResult loaded = host.Load(options.addOnFolder);
+    if (!loaded.loaded)
+        throw UsageError(loaded.error);
+    PrintLoaded(host);
+
+    const int status = RunCommands(host, options);
+
+    if (!options.saveFile.empty() && !hostsim::SaveProject(host.GetProject(), options.saveFile, &reason))
+        throw UsageError(reason);
+    if (!options.logFile.empty() && !hostsim::WriteRunLog(host.GetJournal().Entries(), options.logFile, &reason))
+        throw UsageError(reason);
+    PrintSummary(host.GetProject());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const Options options = ParseArguments(argc, argv);
+        if (options.help) {
+            PrintUsage();
+            return EXIT_SUCCESS;
+        }
+        return Run(options);
+    } catch (const std::exception& exception) {
+        std::cout.flush();
+        std::cerr << ProgramName() << ": " << exception.what() << std::endl;
+        return kExitBadInput;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// What the host and every bundle share through the one class library: the journal of everything
+// that crosses the host boundary, the fault plan, and the scripted answers of alerts.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GS/Types.hpp"
+
+namespace host {
+
+struct JournalEntry {
+    enum class Kind { Call, Report, Alert, UndoStep, Undo, KeepInMemory, Shell, Browser, Event };
+
+    Kind kind = Kind::Event;
+    std::string name;               // function, undo step, or event name
+    std::vector<std::string> args;  // call arguments as text; alert buttons
+    GSErrCode result = 0;
+    bool injected = false;          // the fault plan made this call fail
+    std::string title;              // alert title
+    std::string text;               // report text, alert text, command line, web address
+    bool alertFlag = false;         // report written with the alert flag
+    Int32 alertKind = 0;
+    Int32 answer = 0;               // alert answer
+};
+
+class Journal {
+public:
+    using Listener = std::function<void(const JournalEntry&)>;
+
+    // Adds the entry and answers its position.
+    std::size_t Add(JournalEntry entry);
+    // A call is journaled when it starts, so that what it calls comes after it; its result
+    // is filled in when it returns.
+    void SetResult(std::size_t position, GSErrCode result) { entries_.at(position).result = result; }
+    const std::vector<JournalEntry>& Entries() const { return entries_; }
+    std::vector<JournalEntry> OfKind(JournalEntry::Kind kind) const;
+    // Calls of one function, in order.
+    std::vector<JournalEntry> CallsOf(const std::string& name) const;
+    void Clear() { entries_.clear(); }
+    // Called for every entry as it is added (the command-line host prints from it).
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+private:
+    std::vector<JournalEntry> entries_;
+    Listener listener_;
+};
+
+struct Fault {
+    enum class Action { ReturnCode, Throw };
+    Action action = Action::ReturnCode;
+    GSErrCode code = 0;
+};
+
+// Which host functions and class-library operations fail, and when.
+class FaultPlan {
+public:
+    // Fails `name` with `code` on every call (nth == 0) or only on its nth call (from 1).
+    void Fail(const std::string& name, GSErrCode code, Int32 nth = 0);
+    // Makes `name` throw std::runtime_error on every call (nth == 0) or on its nth call.
+    void Throw(const std::string& name, Int32 nth = 0);
+    // Counts the call and answers the fault to inject, if any. A fault that throws is thrown here.
+    std::optional<Fault> Check(const std::string& name);
+    void Clear();
+
+private:
+    struct Rule {
+        std::string name;
+        Fault fault;
+        Int32 nth = 0;
+    };
+    std::vector<Rule> rules_;
+    std::map<std::string, Int32> callCounts_;
+};
+
+// Answers for alerts: scripted answers first, then the default rule.
+class AlertAnswers {
+public:
+    void Push(Int32 answer) { scripted_.push_back(answer); }
+    // Whether an unscripted alert with several buttons may ask on the terminal.
+    void SetInteractive(bool interactive) { interactive_ = interactive; }
+    Int32 Answer(Int32 buttonCount, const std::string& prompt);
+    void Clear();
+
+private:
+    std::deque<Int32> scripted_;
+    bool interactive_ = false;
+};
+
+Journal& TheJournal();
+FaultPlan& TheFaultPlan();
+AlertAnswers& TheAlertAnswers();
+
+// Empties the journal, the fault plan and the alert answers.
+void ResetRuntime();
+
+// Records a class-library or host event that is not a function call.
+void JournalEvent(JournalEntry::Kind kind, const std::string& name, const std::string& text = std::string());
+
+}  // namespace host

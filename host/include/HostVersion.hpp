@@ -1,0 +1,71 @@
+#pragma once
+// The one place that reads HOST_VERSION. Everything else tests the switches below.
+
+#ifndef HOST_VERSION
+#error "HOST_VERSION must be set by the build (23 to 27)"
+#endif
+
+#if HOST_VERSION < 23 || HOST_VERSION > 27
+#error "HOST_VERSION must be between 23 and 27"
+#endif
+
+// Attribute folders exist from host 26 on.
+#define HOST_HAS_ATTRIBUTE_FOLDERS (HOST_VERSION >= 26)
+// Host 27 groups its functions by topic (ACAPI_MenuItem_..., ACAPI_ProjectSettings_...)
+// and carries attribute indexes in a class of their own.
+#define HOST_HAS_GROUPED_FUNCTIONS (HOST_VERSION >= 27)
+#define HOST_HAS_ATTRIBUTE_INDEX_CLASS (HOST_VERSION >= 27)
+// Host 23 names two property error codes differently.
+#define HOST_HAS_ELEM_PROPERTY_ERROR_NAMES (HOST_VERSION == 23)
+
+// HOST_IF_PRESENT(first, last, text) expands to text only when this host version lies in
+// [first, last]. HostFunctions.def uses it so that a function missing from a version is not
+// even declared there.
+#define HOST_IF_PRESENT(first, last, ...) HOST_FROM_##first(HOST_UNTIL_##last(__VA_ARGS__))
+
+#define HOST_FROM_23(...) __VA_ARGS__
+#if HOST_VERSION >= 24
+#define HOST_FROM_24(...) __VA_ARGS__
+#else
+#define HOST_FROM_24(...)
+#endif
+#if HOST_VERSION >= 25
+#define HOST_FROM_25(...) __VA_ARGS__
+#else
+#define HOST_FROM_25(...)
+#endif
+#if HOST_VERSION >= 26
+#define HOST_FROM_26(...) __VA_ARGS__
+#else
+#define HOST_FROM_26(...)
+#endif
+#if HOST_VERSION >= 27
+#define HOST_FROM_27(...) __VA_ARGS__
+#else
+#define HOST_FROM_27(...)
+#endif
+
+#if HOST_VERSION <= 23
+#define HOST_UNTIL_23(...) __VA_ARGS__
+#else
+#define HOST_UNTIL_23(...)
+#endif
+#if HOST_VERSION <= 24
+#define HOST_UNTIL_24(...) __VA_ARGS__
+#else
+#define HOST_UNTIL_24(...)
+#endif
+#if HOST_VERSION <= 25
+#define HOST_UNTIL_25(...) __VA_ARGS__
+#else
+#define HOST_UNTIL_25(...)
+#endif
+#if HOST_VERSION <= 26
+#define HOST_UNTIL_26(...) __VA_ARGS__
+#else
+#define HOST_UNTIL_26(...)
+#endif
+#define HOST_UNTIL_27(...) __VA_ARGS__
+
+// Removes the parentheses around a parameter or argument list.
+#define HOST_EXPAND(...) __VA_ARGS__

@@ -1,0 +1,167 @@
+// The host's function table. Every slot is a wrapper that journals the call, asks the fault
+// plan, and only then hands the call to the host's service: a failed call changes nothing.
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "Simulator.hpp"
+
+namespace hostsim {
+
+namespace {
+
+std::string Describe(bool value)
+{
+    return value ? "true" : "false";
+}
+
+template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
+std::string Describe(Number value)
+{
+    return std::to_string(value);
+}
+
+std::string Describe(const char* text)
+{
+    return text == nullptr ? "null" : "\"" + std::string(text) + "\"";
+}
+
+std::string Describe(const GS::UniString& text)
+{
+    return "\"" + text.ToUtf8() + "\"";
+}
+
+std::string Describe(const APICommand& command)
+{
+    return command ? "command" : "null";
+}
+
+// A pointer to a number is shown by the value it points at: that is what the host reads.
+[[maybe_unused]] std::string Describe(const Int32* value)
+{
+    return value == nullptr ? "null" : "&" + std::to_string(*value);
+}
+
+template <typename Pointee>
+std::string Describe(const Pointee* pointer)
+{
+    return pointer == nullptr ? "null" : "ptr";
+}
+
+template <typename Tuple>
+std::vector<std::string> DescribeAll(const Tuple& arguments)
+{
+    return std::apply([](const auto&... each) { return std::vector<std::string>{Describe(each)...}; }, arguments);
+}
+
+template <typename Service, typename Tuple>
+GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
+{
+    host::JournalEntry entry;
+    entry.kind = host::JournalEntry::Kind::Call;
+    entry.name = name;
+    entry.args = DescribeAll(arguments);
+    std::optional<host::Fault> fault;
+    try {
+        fault = host::TheFaultPlan().Check(name);
+    } catch (...) {
+        entry.injected = true;
+        entry.result = APIERR_GENERAL;
+        host::TheJournal().Add(entry);
+        throw;
+    }
+    if (fault) {
+        entry.injected = true;
+        entry.result = fault->code;
+        host::TheJournal().Add(entry);
+        return fault->code;
+    }
+    const std::size_t position = host::TheJournal().Add(entry);
+    const GSErrCode result = service();
+    host::TheJournal().SetResult(position, result);
+    return result;
+}
+
+// ---- The services, one per host function of this version ----
+
+Host& TheHost()
+{
+    return Host::Current();
+}
+
+HOST_IF_PRESENT(23, 26, GSErrCode Service_ACAPI_Register_Menu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags) {
+    return TheHost().RegisterMenu(menuList, promptList, position, flags);
+})
+HOST_IF_PRESENT(27, 27, GSErrCode Service_ACAPI_MenuItem_RegisterMenu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags) {
+    return TheHost().RegisterMenu(menuList, promptList, position, flags);
+})
+HOST_IF_PRESENT(23, 26, GSErrCode Service_ACAPI_Install_MenuHandler(short menuList, APIMenuCommandProc* handler) {
+    return TheHost().InstallMenuHandler(menuList, handler);
+})
+HOST_IF_PRESENT(27, 27, GSErrCode Service_ACAPI_MenuItem_InstallMenuHandler(short menuList, APIMenuCommandProc* handler) {
+    return TheHost().InstallMenuHandler(menuList, handler);
+})
+HOST_IF_PRESENT(23, 26, GSErrCode Service_ACAPI_Environment(API_EnvironmentID code, void* par1, void* par2, void* /*par3*/) {
+    if (code == APIEnv_GetSpecFolderID)
+        return TheHost().GetSpecialFolder(static_cast<API_SpecFolderID*>(par1), static_cast<IO::Location*>(par2));
+    return APIERR_NOTSUPPORTED;
+})
+HOST_IF_PRESENT(27, 27, GSErrCode Service_ACAPI_ProjectSettings_GetSpecFolder(API_SpecFolderID* folder, IO::Location* location) {
+    return TheHost().GetSpecialFolder(folder, location);
+})
+
+GSErrCode Service_ACAPI_CallUndoableCommand(const GS::UniString& name, const APICommand& command)
+{
+    return TheHost().CallUndoableCommand(name, command);
+}
+
+GSErrCode Service_ACAPI_WriteReport(const char* format, Int32 withDialog, va_list arguments)
+{
+    return TheHost().WriteReport(format, withDialog, arguments);
+}
+
+GSErrCode Service_ACAPI_KeepInMemory(bool keep)
+{
+    return TheHost().KeepInMemory(keep);
+}
+
+// ---- The wrappers ----
+
+#define HOST_FUNCTION(result, name, parameters, arguments, first, last)                              \
+    HOST_IF_PRESENT(first, last, result Serve_##name parameters {                                     \
+        return Serve(#name, [&] { return Service_##name arguments; }, std::forward_as_tuple arguments); \
+    })
+#define HOST_VARIADIC_FUNCTION(result, name, parameters, arguments, lastFixed, first, last)             \
+    HOST_IF_PRESENT(first, last, result Serve_##name(HOST_EXPAND parameters, va_list rest) {            \
+        return Serve(                                                                                   \
+            #name, [&] { return Service_##name(HOST_EXPAND arguments, rest); },                         \
+            std::forward_as_tuple arguments);                                                           \
+    })
+#include "HostFunctions.def"
+#undef HOST_FUNCTION
+#undef HOST_VARIADIC_FUNCTION
+
+HostFunctionTable MakeTable()
+{
+    HostFunctionTable table;
+#define HOST_FUNCTION(result, name, parameters, arguments, first, last) \
+    HOST_IF_PRESENT(first, last, table.name = &Serve_##name;)
+#define HOST_VARIADIC_FUNCTION(result, name, parameters, arguments, lastFixed, first, last) \
+    HOST_IF_PRESENT(first, last, table.name = &Serve_##name;)
+#include "HostFunctions.def"
+#undef HOST_FUNCTION
+#undef HOST_VARIADIC_FUNCTION
+    return table;
+}
+
+}  // namespace
+
+const HostFunctionTable& Host::FunctionTable()
+{
+    static const HostFunctionTable table = MakeTable();
+    return table;
+}
+
+}  // namespace hostsim

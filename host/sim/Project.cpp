@@ -1,0 +1,778 @@
+#include "Project.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <set>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace hostsim {
+
+namespace {
+
+using JsonValue = rapidjson::Value;
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+// Iterative parsing keeps a hostile file off the stack; full precision makes pen colours
+// read back exactly as they were written.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+
+// Copying type data and reading classification items recurse once per level of the file, so
+// LoadProject refuses deeper files; no real project nests nearly this deep.
+constexpr int kMaxNesting = 128;
+
+// Above any serial a run hands out, so the GUIDs of a new project's default content never meet
+// the ones the run creates.
+constexpr UInt32 kSolidFillSerial = 0xF0000001u;
+constexpr UInt32 kSolidLineSerial = 0xF0000002u;
+
+const char* const kAttributeMembers[] = {"index", "guid", "name", "folder"};
+const char* const kDefinitionMembers[] = {"guid", "name", "description"};
+
+// ---- Writing ----
+
+void WriteString(JsonWriter& writer, const std::string& text)
+{
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void WriteKey(JsonWriter& writer, const char* key)
+{
+    writer.Key(key);
+}
+
+void WriteMember(JsonWriter& writer, const char* key, const std::string& text)
+{
+    WriteKey(writer, key);
+    WriteString(writer, text);
+}
+
+void WriteMember(JsonWriter& writer, const char* key, const GS::Guid& guid)
+{
+    WriteMember(writer, key, guid.ToUniString().ToUtf8());
+}
+
+void WriteStringArray(JsonWriter& writer, const char* key, const std::vector<std::string>& texts)
+{
+    WriteKey(writer, key);
+    writer.StartArray();
+    for (const std::string& text : texts)
+        WriteString(writer, text);
+    writer.EndArray();
+}
+
+template <std::size_t N>
+bool IsOneOf(const char* name, const char* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [name](const char* known) { return std::strcmp(name, known) == 0; });
+}
+
+// Writes the members of typeData into the object being written. A member that the object
+// already wrote is left out, so the file never holds a key twice.
+template <std::size_t N>
+void WriteTypeData(JsonWriter& writer, const std::string& typeData, const char* const (&written)[N])
+{
+    rapidjson::Document document;
+    document.Parse<kParseFlags>(typeData.c_str(), typeData.size());
+    if (document.HasParseError() || !document.IsObject())
+        return;
+    for (const auto& member : document.GetObject()) {
+        if (IsOneOf(member.name.GetString(), written))
+            continue;
+        writer.Key(member.name.GetString(), member.name.GetStringLength());
+        member.value.Accept(writer);
+    }
+}
+
+void WriteItem(JsonWriter& writer, const ClassificationItem& item)
+{
+    writer.StartObject();
+    WriteMember(writer, "guid", item.guid);
+    WriteMember(writer, "id", item.id);
+    WriteMember(writer, "name", item.name);
+    WriteMember(writer, "description", item.description);
+    WriteKey(writer, "children");
+    writer.StartArray();
+    for (const ClassificationItem& child : item.children)
+        WriteItem(writer, child);
+    writer.EndArray();
+    writer.EndObject();
+}
+
+// ---- Reading ----
+
+std::string Member(const std::string& where, const char* name)
+{
+    return where.empty() ? std::string(name) : where + "." + name;
+}
+
+std::string Element(const std::string& where, rapidjson::SizeType index)
+{
+    return where + "[" + std::to_string(index) + "]";
+}
+
+// Everything of a JSON object except the named members, as compact JSON text.
+template <std::size_t N>
+std::string ExtraMembers(const JsonValue& object, const char* const (&known)[N])
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& member : object.GetObject()) {
+        if (IsOneOf(member.name.GetString(), known))
+            continue;
+        writer.Key(member.name.GetString(), member.name.GetStringLength());
+        member.value.Accept(writer);
+    }
+    writer.EndObject();
+    return buffer.GetString();
+}
+
+// The deepest nesting of arrays and objects in JSON text that has already parsed.
+int Nesting(const std::string& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Reads the parsed document into a project. Every accessor checks the value's type first: the
+// file is outside input, and a wrong type must become a reason, not an assertion.
+class ProjectReader {
+public:
+    explicit ProjectReader(const std::string& path) : path_(path) {}
+
+    const std::string& Error() const { return error_; }
+
+    bool Read(const JsonValue& root, Project* project)
+    {
+        if (!root.IsObject())
+            return FailTop("the top level must be a JSON object");
+        Int64 hostVersion = 0;
+        if (!Integer(root, "hostVersion", "", 0, std::numeric_limits<Int32>::max(), false, &hostVersion))
+            return false;
+        project->hostVersion = static_cast<Int32>(hostVersion);
+        return ReadPens(root, project) && ReadAttributes(root, project) && ReadAttributeFolders(root, project) &&
+               ReadClassificationSystems(root, project) && ReadPropertyGroups(root, project) &&
+               ReadLibraries(root, project) && ReadLibraryParts(root, project);
+    }
+
+private:
+    bool FailTop(const std::string& what)
+    {
+        error_ = "project file " + path_ + ": " + what;
+        return false;
+    }
+
+    bool Fail(const std::string& where, const std::string& what)
+    {
+        return FailTop("\"" + where + "\" " + what);
+    }
+
+    // Answers the array member, or null when it is missing.
+    bool Array(const JsonValue& object, const char* name, const std::string& where, const JsonValue** array)
+    {
+        *array = nullptr;
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsArray())
+            return Fail(Member(where, name), "must be an array");
+        *array = &found->value;
+        return true;
+    }
+
+    bool Object(const JsonValue& value, const std::string& where)
+    {
+        return value.IsObject() || Fail(where, "must be an object");
+    }
+
+    bool Text(const JsonValue& object, const char* name, const std::string& where, bool required, std::string* text)
+    {
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd())
+            return !required || Fail(Member(where, name), "is missing");
+        if (!found->value.IsString())
+            return Fail(Member(where, name), "must be a string");
+        text->assign(found->value.GetString(), found->value.GetStringLength());
+        return true;
+    }
+
+    bool Integer(const JsonValue& object, const char* name, const std::string& where, Int64 minimum, Int64 maximum,
+                 bool required, Int64* number)
+    {
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd())
+            return !required || Fail(Member(where, name), "is missing");
+        const JsonValue& value = found->value;
+        if (!value.IsInt64() || value.GetInt64() < minimum || value.GetInt64() > maximum)
+            return Fail(Member(where, name),
+                        "must be a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
+        *number = value.GetInt64();
+        return true;
+    }
+
+    bool Fraction(const JsonValue& object, const char* name, const std::string& where, double* number)
+    {
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsNumber())
+            return Fail(Member(where, name), "must be a number");
+        *number = found->value.GetDouble();
+        return true;
+    }
+
+    bool Identifier(const JsonValue& object, const std::string& where, GS::Guid* guid)
+    {
+        const std::string member = Member(where, "guid");
+        const auto found = object.FindMember("guid");
+        if (found == object.MemberEnd())
+            return Fail(member, "is missing");
+        if (found->value.IsString() && found->value.GetStringLength() == 36)
+            *guid = GS::Guid(found->value.GetString());
+        else
+            guid->Clear();
+        return !guid->IsNull() || Fail(member, "must be a GUID (36 hexadecimal digits and hyphens, not all zero)");
+    }
+
+    bool Texts(const JsonValue& object, const char* name, const std::string& where, std::vector<std::string>* texts)
+    {
+        const JsonValue* array = nullptr;
+        if (!Array(object, name, where, &array))
+            return false;
+        texts->clear();
+        if (array == nullptr)
+            return true;
+        for (rapidjson::SizeType i = 0; i < array->Size(); ++i) {
+            const JsonValue& text = (*array)[i];
+            if (!text.IsString())
+                return Fail(Element(Member(where, name), i), "must be a string");
+            texts->emplace_back(text.GetString(), text.GetStringLength());
+        }
+        return true;
+    }
+
+    bool ReadPens(const JsonValue& root, Project* project)
+    {
+        const JsonValue* pens = nullptr;
+        if (!Array(root, "pens", "", &pens))
+            return false;
+        std::set<Int64> indexes;
+        for (rapidjson::SizeType i = 0; pens != nullptr && i < pens->Size(); ++i) {
+            const std::string where = Element("pens", i);
+            const JsonValue& object = (*pens)[i];
+            Pen pen;
+            Int64 index = 0;
+            if (!Object(object, where) ||
+                !Integer(object, "index", where, 1, std::numeric_limits<Int16>::max(), true, &index) ||
+                !Fraction(object, "red", where, &pen.red) || !Fraction(object, "green", where, &pen.green) ||
+                !Fraction(object, "blue", where, &pen.blue) || !Fraction(object, "width", where, &pen.width) ||
+                !Text(object, "description", where, false, &pen.description))
+                return false;
+            if (!indexes.insert(index).second)
+                return Fail(Member(where, "index"), "repeats pen " + std::to_string(index));
+            pen.index = static_cast<Int16>(index);
+            project->pens.push_back(std::move(pen));
+        }
+        return true;
+    }
+
+    bool ReadAttributes(const JsonValue& root, Project* project)
+    {
+        for (const std::string& type : AttributeTypeNames())
+            project->attributes[type];
+        const auto found = root.FindMember("attributes");
+        if (found == root.MemberEnd())
+            return true;
+        if (!found->value.IsObject())
+            return Fail("attributes", "must be an object");
+        for (const auto& typeMember : found->value.GetObject()) {
+            const std::string type(typeMember.name.GetString(), typeMember.name.GetStringLength());
+            const std::string typeWhere = Member("attributes", type.c_str());
+            auto attributes = project->attributes.find(type);
+            if (attributes == project->attributes.end())
+                return Fail(typeWhere, "is not an attribute type");
+            if (!typeMember.value.IsArray())
+                return Fail(typeWhere, "must be an array");
+            std::set<Int64> indexes;
+            for (rapidjson::SizeType i = 0; i < typeMember.value.Size(); ++i) {
+                const std::string where = Element(typeWhere, i);
+                const JsonValue& object = typeMember.value[i];
+                Attribute attribute;
+                Int64 index = 0;
+                if (!Object(object, where) ||
+                    !Integer(object, "index", where, 1, std::numeric_limits<Int32>::max(), true, &index) ||
+                    !Identifier(object, where, &attribute.guid) || !Text(object, "name", where, true, &attribute.name) ||
+                    !Texts(object, "folder", where, &attribute.folder))
+                    return false;
+                if (!indexes.insert(index).second)
+                    return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
+                attribute.index = static_cast<Int32>(index);
+                attribute.typeData = ExtraMembers(object, kAttributeMembers);
+                attributes->second.push_back(std::move(attribute));
+            }
+        }
+        return true;
+    }
+
+    bool ReadAttributeFolders(const JsonValue& root, Project* project)
+    {
+        const JsonValue* folders = nullptr;
+        if (!Array(root, "attributeFolders", "", &folders))
+            return false;
+        for (rapidjson::SizeType i = 0; folders != nullptr && i < folders->Size(); ++i) {
+            const std::string where = Element("attributeFolders", i);
+            const JsonValue& object = (*folders)[i];
+            AttributeFolder folder;
+            if (!Object(object, where) || !Text(object, "attributeType", where, true, &folder.attributeType) ||
+                !Texts(object, "path", where, &folder.path) || !Identifier(object, where, &folder.guid))
+                return false;
+            const std::vector<std::string>& types = AttributeTypeNames();
+            if (std::find(types.begin(), types.end(), folder.attributeType) == types.end())
+                return Fail(Member(where, "attributeType"), "is not an attribute type");
+            project->attributeFolders.push_back(std::move(folder));
+        }
+        return true;
+    }
+
+    bool ReadItems(const JsonValue& object, const char* name, const std::string& where,
+                   std::vector<ClassificationItem>* items)
+    {
+        const JsonValue* array = nullptr;
+        if (!Array(object, name, where, &array))
+            return false;
+        for (rapidjson::SizeType i = 0; array != nullptr && i < array->Size(); ++i) {
+            const std::string itemWhere = Element(Member(where, name), i);
+            const JsonValue& itemObject = (*array)[i];
+            ClassificationItem item;
+            if (!Object(itemObject, itemWhere) || !Identifier(itemObject, itemWhere, &item.guid) ||
+                !Text(itemObject, "id", itemWhere, false, &item.id) ||
+                !Text(itemObject, "name", itemWhere, false, &item.name) ||
+                !Text(itemObject, "description", itemWhere, false, &item.description) ||
+                !ReadItems(itemObject, "children", itemWhere, &item.children))
+                return false;
+            items->push_back(std::move(item));
+        }
+        return true;
+    }
+
+    bool ReadClassificationSystems(const JsonValue& root, Project* project)
+    {
+        const JsonValue* systems = nullptr;
+        if (!Array(root, "classificationSystems", "", &systems))
+            return false;
+        for (rapidjson::SizeType i = 0; systems != nullptr && i < systems->Size(); ++i) {
+            const std::string where = Element("classificationSystems", i);
+            const JsonValue& object = (*systems)[i];
+            ClassificationSystem system;
+            if (!Object(object, where) || !Identifier(object, where, &system.guid) ||
+                !Text(object, "name", where, false, &system.name) ||
+                !Text(object, "description", where, false, &system.description) ||
+                !Text(object, "source", where, false, &system.source) ||
+                !Text(object, "editionVersion", where, false, &system.editionVersion) ||
+                !ReadItems(object, "items", where, &system.items))
+                return false;
+            project->classificationSystems.push_back(std::move(system));
+        }
+        return true;
+    }
+
+    bool ReadPropertyGroups(const JsonValue& root, Project* project)
+    {
+        const JsonValue* groups = nullptr;
+        if (!Array(root, "propertyGroups", "", &groups))
+            return false;
+        for (rapidjson::SizeType i = 0; groups != nullptr && i < groups->Size(); ++i) {
+            const std::string where = Element("propertyGroups", i);
+            const JsonValue& object = (*groups)[i];
+            PropertyGroup group;
+            const JsonValue* definitions = nullptr;
+            if (!Object(object, where) || !Identifier(object, where, &group.guid) ||
+                !Text(object, "name", where, false, &group.name) ||
+                !Text(object, "description", where, false, &group.description) ||
+                !Array(object, "definitions", where, &definitions))
+                return false;
+            for (rapidjson::SizeType j = 0; definitions != nullptr && j < definitions->Size(); ++j) {
+                const std::string definitionWhere = Element(Member(where, "definitions"), j);
+                const JsonValue& definitionObject = (*definitions)[j];
+                PropertyDefinition definition;
+                if (!Object(definitionObject, definitionWhere) ||
+                    !Identifier(definitionObject, definitionWhere, &definition.guid) ||
+                    !Text(definitionObject, "name", definitionWhere, false, &definition.name) ||
+                    !Text(definitionObject, "description", definitionWhere, false, &definition.description))
+                    return false;
+                definition.typeData = ExtraMembers(definitionObject, kDefinitionMembers);
+                group.definitions.push_back(std::move(definition));
+            }
+            project->propertyGroups.push_back(std::move(group));
+        }
+        return true;
+    }
+
+    bool ReadLibraries(const JsonValue& root, Project* project)
+    {
+        const JsonValue* libraries = nullptr;
+        if (!Array(root, "libraries", "", &libraries))
+            return false;
+        for (rapidjson::SizeType i = 0; libraries != nullptr && i < libraries->Size(); ++i) {
+            const std::string where = Element("libraries", i);
+            const JsonValue& object = (*libraries)[i];
+            Library library;
+            if (!Object(object, where) || !Text(object, "path", where, false, &library.path) ||
+                !Text(object, "type", where, true, &library.type))
+                return false;
+            project->libraries.push_back(std::move(library));
+        }
+        return true;
+    }
+
+    bool ReadLibraryParts(const JsonValue& root, Project* project)
+    {
+        const JsonValue* parts = nullptr;
+        if (!Array(root, "libraryParts", "", &parts))
+            return false;
+        for (rapidjson::SizeType i = 0; parts != nullptr && i < parts->Size(); ++i) {
+            const std::string where = Element("libraryParts", i);
+            const JsonValue& object = (*parts)[i];
+            LibraryPart part;
+            if (!Object(object, where) || !Identifier(object, where, &part.guid) ||
+                !Text(object, "name", where, false, &part.name) ||
+                !Text(object, "location", where, false, &part.location))
+                return false;
+            project->libraryParts.push_back(std::move(part));
+        }
+        return true;
+    }
+
+    std::string path_;
+    std::string error_;
+};
+
+bool ReadWholeFile(const std::string& path, std::string* contents, std::string* error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = "cannot read project file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents->append(buffer, count);
+    // A folder opens fine and only fails on the first read.
+    const int readError = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (readError != 0) {
+        *error = "cannot read project file " + path + ": " + std::strerror(readError);
+        return false;
+    }
+    return true;
+}
+
+// One palette entry from hue (0 to 360), saturation and value, on the 8-bit steps of a classic
+// palette.
+void SetColour(Pen* pen, double hue, double saturation, double value)
+{
+    const double sector = hue / 60.0;
+    const double chroma = value * saturation;
+    const double second = chroma * (1.0 - std::fabs(std::fmod(sector, 2.0) - 1.0));
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+    switch (static_cast<int>(sector) % 6) {
+    case 0: red = chroma; green = second; break;
+    case 1: red = second; green = chroma; break;
+    case 2: green = chroma; blue = second; break;
+    case 3: green = second; blue = chroma; break;
+    case 4: red = second; blue = chroma; break;
+    default: red = chroma; blue = second; break;
+    }
+    const double offset = value - chroma;
+    const auto step = [](double channel) { return std::round(channel * 255.0) / 255.0; };
+    pen->red = step(red + offset);
+    pen->green = step(green + offset);
+    pen->blue = step(blue + offset);
+}
+
+}  // namespace
+
+const std::vector<std::string>& AttributeTypeNames()
+{
+    static const std::vector<std::string> names = {"layers",   "lineTypes", "fills",           "composites",
+                                                   "surfaces", "profiles",  "buildingMaterials"};
+    return names;
+}
+
+GS::Guid MakeHostGuid(UInt32 serial)
+{
+    GS::Guid::Bytes bytes{};
+    bytes[0] = 'H';
+    bytes[1] = 'O';
+    bytes[2] = 'S';
+    bytes[3] = 'T';
+    bytes[6] = 0x40;  // version 4
+    bytes[8] = 0x80;  // RFC 4122 variant
+    bytes[12] = static_cast<UInt8>(serial >> 24);
+    bytes[13] = static_cast<UInt8>(serial >> 16);
+    bytes[14] = static_cast<UInt8>(serial >> 8);
+    bytes[15] = static_cast<UInt8>(serial);
+    return GS::Guid(bytes);
+}
+
+Project NewProject(Int32 hostVersion, const std::string& libraryFolder)
+{
+    Project project;
+    project.hostVersion = hostVersion;
+
+    static const double widths[] = {0.13, 0.18, 0.25, 0.35, 0.5};
+    constexpr int greyCount = 16;
+    constexpr int hueCount = 24;
+    for (int index = 1; index <= 255; ++index) {
+        Pen pen;
+        pen.index = static_cast<Int16>(index);
+        pen.width = widths[(index - 1) % 5];
+        if (index <= greyCount) {
+            SetColour(&pen, 0.0, 0.0, static_cast<double>(index - 1) / (greyCount - 1));
+        } else {
+            // Ten rings of 24 hues: five darkening, then five paling.
+            const int step = index - greyCount - 1;
+            const int ring = step / hueCount;
+            const double hue = (step % hueCount) * (360.0 / hueCount);
+            if (ring < 5)
+                SetColour(&pen, hue, 1.0, 1.0 - 0.15 * ring);
+            else
+                SetColour(&pen, hue, 0.8 - 0.15 * (ring - 5), 1.0);
+        }
+        project.pens.push_back(pen);
+    }
+
+    for (const std::string& type : AttributeTypeNames())
+        project.attributes[type];
+    Attribute solidFill;
+    solidFill.index = 1;
+    solidFill.guid = MakeHostGuid(kSolidFillSerial);
+    solidFill.name = "Solid Fill";
+    project.attributes["fills"].push_back(solidFill);
+    Attribute solidLine;
+    solidLine.index = 1;
+    solidLine.guid = MakeHostGuid(kSolidLineSerial);
+    solidLine.name = "Solid Line";
+    project.attributes["lineTypes"].push_back(solidLine);
+
+    project.libraries.push_back({libraryFolder, "embedded"});
+    return project;
+}
+
+std::string ProjectToJson(const Project& project)
+{
+    rapidjson::StringBuffer buffer;
+    JsonWriter writer(buffer);
+    writer.SetIndent(' ', 2);
+    writer.StartObject();
+
+    WriteKey(writer, "hostVersion");
+    writer.Int(project.hostVersion);
+
+    WriteKey(writer, "pens");
+    writer.StartArray();
+    for (const Pen& pen : project.pens) {
+        writer.StartObject();
+        WriteKey(writer, "index");
+        writer.Int(pen.index);
+        WriteKey(writer, "red");
+        writer.Double(pen.red);
+        WriteKey(writer, "green");
+        writer.Double(pen.green);
+        WriteKey(writer, "blue");
+        writer.Double(pen.blue);
+        WriteKey(writer, "width");
+        writer.Double(pen.width);
+        WriteMember(writer, "description", pen.description);
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    WriteKey(writer, "attributes");
+    writer.StartObject();
+    for (const std::string& type : AttributeTypeNames()) {
+        WriteKey(writer, type.c_str());
+        writer.StartArray();
+        const auto found = project.attributes.find(type);
+        if (found != project.attributes.end()) {
+            for (const Attribute& attribute : found->second) {
+                writer.StartObject();
+                WriteKey(writer, "index");
+                writer.Int(attribute.index);
+                WriteMember(writer, "guid", attribute.guid);
+                WriteMember(writer, "name", attribute.name);
+                WriteStringArray(writer, "folder", attribute.folder);
+                WriteTypeData(writer, attribute.typeData, kAttributeMembers);
+                writer.EndObject();
+            }
+        }
+        writer.EndArray();
+    }
+    writer.EndObject();
+
+    WriteKey(writer, "attributeFolders");
+    writer.StartArray();
+    for (const AttributeFolder& folder : project.attributeFolders) {
+        writer.StartObject();
+        WriteMember(writer, "attributeType", folder.attributeType);
+        WriteStringArray(writer, "path", folder.path);
+        WriteMember(writer, "guid", folder.guid);
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    WriteKey(writer, "classificationSystems");
+    writer.StartArray();
+    for (const ClassificationSystem& system : project.classificationSystems) {
+        writer.StartObject();
+        WriteMember(writer, "guid", system.guid);
+        WriteMember(writer, "name", system.name);
+        WriteMember(writer, "description", system.description);
+        WriteMember(writer, "source", system.source);
+        WriteMember(writer, "editionVersion", system.editionVersion);
+        WriteKey(writer, "items");
+        writer.StartArray();
+        for (const ClassificationItem& item : system.items)
+            WriteItem(writer, item);
+        writer.EndArray();
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    WriteKey(writer, "propertyGroups");
+    writer.StartArray();
+    for (const PropertyGroup& group : project.propertyGroups) {
+        writer.StartObject();
+        WriteMember(writer, "guid", group.guid);
+        WriteMember(writer, "name", group.name);
+        WriteMember(writer, "description", group.description);
+        WriteKey(writer, "definitions");
+        writer.StartArray();
+        for (const PropertyDefinition& definition : group.definitions) {
+            writer.StartObject();
+            WriteMember(writer, "guid", definition.guid);
+            WriteMember(writer, "name", definition.name);
+            WriteMember(writer, "description", definition.description);
+            WriteTypeData(writer, definition.typeData, kDefinitionMembers);
+            writer.EndObject();
+        }
+        writer.EndArray();
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    WriteKey(writer, "libraries");
+    writer.StartArray();
+    for (const Library& library : project.libraries) {
+        writer.StartObject();
+        WriteMember(writer, "path", library.path);
+        WriteMember(writer, "type", library.type);
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    WriteKey(writer, "libraryParts");
+    writer.StartArray();
+    for (const LibraryPart& part : project.libraryParts) {
+        writer.StartObject();
+        WriteMember(writer, "guid", part.guid);
+        WriteMember(writer, "name", part.name);
+        WriteMember(writer, "location", part.location);
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool LoadProject(const std::string& path, Project* project, std::string* error)
+{
+    std::string contents;
+    std::string reason;
+    if (!ReadWholeFile(path, &contents, &reason)) {
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    }
+
+    rapidjson::Document document;
+    document.Parse<kParseFlags>(contents.c_str(), contents.size());
+    if (document.HasParseError()) {
+        std::string message = rapidjson::GetParseError_En(document.GetParseError());
+        if (!message.empty() && message.back() == '.')
+            message.pop_back();
+        reason = "project file " + path + " is not valid JSON (offset " + std::to_string(document.GetErrorOffset()) +
+                 ": " + message + ")";
+    } else if (Nesting(contents) > kMaxNesting) {
+        reason = "project file " + path + " nests arrays and objects more than " + std::to_string(kMaxNesting) +
+                 " deep";
+    } else {
+        // Filled aside so that a file that fails halfway leaves the caller's project as it was.
+        Project loaded;
+        ProjectReader reader(path);
+        if (reader.Read(document, &loaded)) {
+            *project = std::move(loaded);
+            return true;
+        }
+        reason = reader.Error();
+    }
+    if (error != nullptr)
+        *error = reason;
+    return false;
+}
+
+bool SaveProject(const Project& project, const std::string& path, std::string* error)
+{
+    const std::string text = ProjectToJson(project) + "\n";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        if (error != nullptr)
+            *error = "cannot write project file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int writeError = written ? 0 : errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        if (error != nullptr)
+            *error = "cannot write project file " + path + ": " + std::strerror(written ? errno : writeError);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hostsim

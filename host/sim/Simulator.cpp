@@ -1,0 +1,343 @@
+#include "Simulator.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "RS/Resources.hpp"
+
+namespace hostsim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Host* currentHost = nullptr;
+
+void JournalEvent(const std::string& name, const std::string& text)
+{
+    host::JournalEvent(host::JournalEntry::Kind::Event, name, text);
+}
+
+// The host survives whatever an add-on throws at it; it notes it and treats the call as failed.
+template <typename Call>
+auto CallAddOn(const std::string& what, Call call, decltype(call()) failed)
+{
+    try {
+        return call();
+    } catch (const std::exception& exception) {
+        JournalEvent("exception", what + ": " + exception.what());
+    } catch (...) {
+        JournalEvent("exception", what + ": unknown exception");
+    }
+    return failed;
+}
+
+std::vector<std::string> ToUtf8(const std::vector<GS::UniString>& texts)
+{
+    std::vector<std::string> result;
+    for (const GS::UniString& text : texts)
+        result.push_back(text.ToUtf8());
+    return result;
+}
+
+}  // namespace
+
+Host::Host(HostOptions options) : options_(std::move(options))
+{
+    if (currentHost != nullptr)
+        throw std::logic_error("only one simulated host can run at a time");
+    host::ResetRuntime();
+    if (options_.dataFolder.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "hostsim-data-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary data folder");
+        dataFolder_ = pattern;
+        ownsDataFolder_ = true;
+    } else {
+        dataFolder_ = fs::absolute(options_.dataFolder).lexically_normal().string();
+        std::error_code error;
+        fs::create_directories(dataFolder_, error);
+        if (!fs::is_directory(dataFolder_))
+            throw std::runtime_error("cannot make the data folder " + dataFolder_);
+    }
+    project_ = NewProject(HOST_VERSION, options_.libraryFolder);
+    currentHost = this;
+}
+
+Host::~Host()
+{
+    UnloadAll();
+    if (ownsDataFolder_) {
+        std::error_code error;
+        fs::remove_all(dataFolder_, error);
+    }
+    host::TheJournal().SetListener(nullptr);
+    currentHost = nullptr;
+}
+
+Host& Host::Current()
+{
+    if (currentHost == nullptr)
+        throw std::logic_error("no simulated host is running");
+    return *currentHost;
+}
+
+LoadResult Host::Load(const std::string& addOnFolder)
+{
+    std::error_code error;
+    if (!fs::is_directory(addOnFolder, error))
+        return {false, "add-on folder not found: " + addOnFolder};
+    std::vector<fs::path> bundles;
+    for (const fs::directory_entry& entry : fs::directory_iterator(addOnFolder, error))
+        if (entry.is_directory() && entry.path().extension() == ".bundle")
+            bundles.push_back(entry.path());
+    if (bundles.empty())
+        return {false, "no add-on bundle in " + addOnFolder};
+    std::sort(bundles.begin(), bundles.end());
+    LoadResult result{true, ""};
+    for (const fs::path& bundle : bundles) {
+        LoadResult one = LoadBundle(fs::absolute(bundle).lexically_normal().string());
+        if (!one.loaded && result.loaded)
+            result = one;
+    }
+    return result;
+}
+
+LoadResult Host::LoadBundle(const std::string& bundlePath)
+{
+    const std::string bundleName = fs::path(bundlePath).stem().string();
+    const std::string libraryPath = bundlePath + "/" + bundleName + ".so";
+    if (!fs::is_regular_file(libraryPath))
+        return {false, bundleName + ".bundle holds no " + bundleName + ".so"};
+
+    void* library = ::dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return {false, "cannot load " + libraryPath + ": " + ::dlerror()};
+    auto describe = reinterpret_cast<HostDescribeFunction>(::dlsym(library, HOST_BINDING_DESCRIBE_NAME));
+    auto bind = reinterpret_cast<HostBindFunction>(::dlsym(library, HOST_BINDING_BIND_NAME));
+    LoadedAddOn addOn;
+    addOn.bundleName = bundleName;
+    addOn.bundlePath = bundlePath;
+    addOn.library = library;
+    if (describe == nullptr || bind == nullptr || describe(&addOn.description) != NoError) {
+        ::dlclose(library);
+        return {false, bundleName + " is not an add-on: it has no binding functions"};
+    }
+    if (addOn.description.apiVersion != HOST_VERSION) {
+        ::dlclose(library);
+        const std::string why = bundleName + " was built for host " + std::to_string(addOn.description.apiVersion) +
+                                ", this is host " + std::to_string(HOST_VERSION);
+        JournalEvent("refused", why);
+        return {false, why};
+    }
+    addOn.resModule = RSOpenModule((bundlePath + "/Resources/" + bundleName + ".rsrc").c_str());
+    HostLoadData loadData;
+    loadData.ownLocation = IO::Location(bundlePath.c_str());
+    loadData.resModule = addOn.resModule;
+    if (bind(&FunctionTable(), &loadData) != NoError) {
+        RSCloseModule(addOn.resModule);
+        ::dlclose(library);
+        return {false, bundleName + " refused the host's function table"};
+    }
+
+    addOns_.push_back(addOn);
+    LoadedAddOn& loaded = addOns_.back();
+    loading_ = &loaded;
+    JournalEvent("load", bundleName);
+    API_EnvirParams environment;
+    loaded.type = CallAddOn(
+        bundleName + " CheckEnvironment", [&] { return loaded.description.checkEnvironment(&environment); },
+        APIAddon_DontRegister);
+    loaded.name = environment.addOnInfo.name.ToUtf8();
+    loaded.descriptionText = environment.addOnInfo.description.ToUtf8();
+    if (loaded.type == APIAddon_DontRegister) {
+        loading_ = nullptr;
+        Unload(loaded);
+        addOns_.pop_back();
+        return {false, bundleName + " declined to be loaded"};
+    }
+    loaded.registerResult = CallAddOn(
+        bundleName + " RegisterInterface", [&] { return loaded.description.registerInterface(); }, APIERR_GENERAL);
+    loaded.initializeResult = CallAddOn(
+        bundleName + " Initialize", [&] { return loaded.description.initialize(); }, APIERR_GENERAL);
+    loading_ = nullptr;
+    return {true, ""};
+}
+
+void Host::Unload(LoadedAddOn& addOn)
+{
+    if (addOn.library == nullptr)
+        return;
+    CallAddOn(addOn.bundleName + " FreeData", [&] { return addOn.description.freeData(); }, APIERR_GENERAL);
+    menus_.erase(std::remove_if(menus_.begin(), menus_.end(),
+                                [&](const MenuRegistration& menu) { return menu.addOn == addOn.bundleName; }),
+                 menus_.end());
+    ::dlclose(addOn.library);
+    addOn.library = nullptr;
+    RSCloseModule(addOn.resModule);
+    addOn.resModule = 0;
+    JournalEvent("unload", addOn.bundleName);
+}
+
+void Host::UnloadAll()
+{
+    for (auto addOn = addOns_.rbegin(); addOn != addOns_.rend(); ++addOn)
+        Unload(*addOn);
+    addOns_.clear();
+}
+
+GSErrCode Host::RunMenuCommand(GSResID menuList, Int32 item)
+{
+    auto menu = std::find_if(menus_.begin(), menus_.end(), [&](const MenuRegistration& each) {
+        return each.menuList == menuList && each.handler != nullptr;
+    });
+    if (menu == menus_.end())
+        return APIERR_BADID;
+    JournalEvent("menu", std::to_string(menuList) + ":" + std::to_string(item));
+    API_MenuParams params;
+    params.menuItemRef.menuResID = menuList;
+    params.menuItemRef.itemIndex = item;
+    APIMenuCommandProc* handler = menu->handler;
+    return CallAddOn(menu->addOn + " menu handler", [&] { return handler(&params); }, APIERR_GENERAL);
+}
+
+GSErrCode Host::Undo()
+{
+    if (inUndoableCommand_)
+        return APIERR_REFUSEDCMD;
+    if (undoSteps_.empty())
+        return APIERR_UNDOEMPTY;
+    host::JournalEntry entry;
+    entry.kind = host::JournalEntry::Kind::Undo;
+    entry.name = undoSteps_.back().name;
+    project_ = std::move(undoSteps_.back().before);
+    undoSteps_.pop_back();
+    host::TheJournal().Add(entry);
+    return NoError;
+}
+
+GSErrCode Host::BindInProcess(HostBindFunction bind, const std::string& bundlePath, GSResModule resModule)
+{
+    HostLoadData loadData;
+    loadData.ownLocation = IO::Location(bundlePath.c_str());
+    loadData.resModule = resModule;
+    return bind(&FunctionTable(), &loadData);
+}
+
+// ---- Services ----
+
+GSErrCode Host::RegisterMenu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags)
+{
+    if (loading_ == nullptr)
+        return APIERR_REFUSEDCMD;  // menus are registered only while an add-on registers its interface
+    bool found = false;
+    MenuRegistration menu;
+    menu.addOn = loading_->bundleName;
+    menu.menuList = menuList;
+    menu.promptList = promptList;
+    menu.position = position;
+    menu.flags = flags;
+    menu.texts = ToUtf8(RSGetStringList(loading_->resModule, RS_StringListKind, menuList, &found));
+    if (!found || menu.texts.empty())
+        return APIERR_BADPARS;
+    if (promptList != 0) {
+        menu.prompts = ToUtf8(RSGetStringList(loading_->resModule, RS_PromptListKind, promptList, &found));
+        if (!found)
+            return APIERR_BADPARS;
+    }
+    for (const MenuRegistration& each : menus_)
+        if (each.addOn == menu.addOn && each.menuList == menuList)
+            return APIERR_REFUSEDPAR;
+    menus_.push_back(menu);
+    return NoError;
+}
+
+GSErrCode Host::InstallMenuHandler(short menuList, APIMenuCommandProc* handler)
+{
+    if (loading_ == nullptr)
+        return APIERR_REFUSEDCMD;
+    if (handler == nullptr)
+        return APIERR_BADPARS;
+    for (MenuRegistration& menu : menus_) {
+        if (menu.addOn == loading_->bundleName && menu.menuList == menuList) {
+            menu.handler = handler;
+            return NoError;
+        }
+    }
+    return APIERR_BADID;
+}
+
+GSErrCode Host::GetSpecialFolder(const API_SpecFolderID* folder, IO::Location* location)
+{
+    if (folder == nullptr || location == nullptr || *folder != API_UserDataFolderID)
+        return APIERR_BADPARS;
+    *location = IO::Location(dataFolder_.c_str());
+    return NoError;
+}
+
+GSErrCode Host::CallUndoableCommand(const GS::UniString& name, const APICommand& command)
+{
+    if (inUndoableCommand_)
+        return APIERR_NESTING;
+    if (!command)
+        return APIERR_BADPARS;
+    Project before = project_;
+    inUndoableCommand_ = true;
+    const GSErrCode result = CallAddOn("undoable command", command, APIERR_GENERAL);
+    inUndoableCommand_ = false;
+    if (result != NoError) {
+        project_ = std::move(before);  // a failed command leaves the project as it was
+        return result;
+    }
+    undoSteps_.push_back({name.ToUtf8(), std::move(before)});
+    host::JournalEntry entry;
+    entry.kind = host::JournalEntry::Kind::UndoStep;
+    entry.name = name.ToUtf8();
+    host::TheJournal().Add(entry);
+    return NoError;
+}
+
+GSErrCode Host::WriteReport(const char* format, Int32 withDialog, va_list arguments)
+{
+    if (format == nullptr)
+        return APIERR_BADPARS;
+    va_list measure;
+    va_copy(measure, arguments);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    // The format is the add-on's, as the report call takes it.
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0)
+        return APIERR_BADPARS;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+#pragma GCC diagnostic pop
+    text.resize(static_cast<std::size_t>(length));
+    host::JournalEntry entry;
+    entry.kind = host::JournalEntry::Kind::Report;
+    entry.name = "report";
+    entry.text = text;
+    entry.alertFlag = withDialog != 0;
+    host::TheJournal().Add(entry);
+    return NoError;
+}
+
+GSErrCode Host::KeepInMemory(bool keep)
+{
+    keepInMemory_ = keep;
+    host::JournalEvent(host::JournalEntry::Kind::KeepInMemory, "keepInMemory", keep ? "true" : "false");
+    return NoError;
+}
+
+GSErrCode Host::RequireUndoScope() const
+{
+    return inUndoableCommand_ ? NoError : APIERR_NEEDSUNDOSCOPE;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,122 @@
+#pragma once
+// The simulated host: loads bundles as the real host does, serves the add-on interface through
+// its function table, keeps the project with its undo steps, and journals every call.
+// Only one Host exists at a time; the table's functions act on it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostBinding.hpp"
+#include "HostRuntime.hpp"
+#include "Project.hpp"
+
+namespace hostsim {
+
+struct HostOptions {
+    // Special folder 7, the host's user data folder; made when missing. Empty: a fresh
+    // temporary folder that the host removes when it ends.
+    std::string dataFolder;
+    // The project's embedded library folder; empty: none on disk.
+    std::string libraryFolder;
+};
+
+struct MenuRegistration {
+    std::string addOn;  // bundle name
+    GSResID menuList = 0;
+    GSResID promptList = 0;
+    APIMenuCodeID position = 0;
+    GSFlags flags = 0;
+    std::vector<std::string> texts;    // the menu's string list (title, then items)
+    std::vector<std::string> prompts;  // the prompt list, when one was given
+    APIMenuCommandProc* handler = nullptr;
+};
+
+struct UndoStep {
+    std::string name;
+    Project before;
+};
+
+struct LoadedAddOn {
+    std::string bundleName;  // "Porix_AC27"
+    std::string bundlePath;
+    void* library = nullptr;
+    GSResModule resModule = 0;
+    HostAddOnDescription description;
+    API_AddonType type = APIAddon_DontRegister;
+    std::string name;
+    std::string descriptionText;
+    GSErrCode registerResult = 0;
+    GSErrCode initializeResult = 0;
+};
+
+struct LoadResult {
+    bool loaded = false;
+    std::string error;  // why nothing was loaded: one line
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loads every bundle ("NAME.bundle/NAME.so") of the folder: binding, the environment check,
+    // interface registration and initialisation. A bundle built for another host version is
+    // refused before any of its entry points runs.
+    LoadResult Load(const std::string& addOnFolder);
+    // Calls the data release of every loaded add-on and unloads it.
+    void UnloadAll();
+
+    // Runs what choosing an item of a menu runs. Answers the handler's result, or
+    // APIERR_BADID when no handler serves the menu.
+    GSErrCode RunMenuCommand(GSResID menuList, Int32 item);
+    // Undoes the last undoable command; APIERR_UNDOEMPTY when there is none.
+    GSErrCode Undo();
+
+    // Binds glue linked into this process to the host, as the loader binds a bundle's glue.
+    GSErrCode BindInProcess(HostBindFunction bind, const std::string& bundlePath, GSResModule resModule);
+
+    Project& GetProject() { return project_; }
+    const std::vector<MenuRegistration>& Menus() const { return menus_; }
+    const std::vector<UndoStep>& UndoSteps() const { return undoSteps_; }
+    const std::vector<LoadedAddOn>& AddOns() const { return addOns_; }
+    const std::string& DataFolder() const { return dataFolder_; }
+    bool KeepInMemoryRequested() const { return keepInMemory_; }
+
+    host::Journal& GetJournal() { return host::TheJournal(); }
+    host::FaultPlan& GetFaultPlan() { return host::TheFaultPlan(); }
+    host::AlertAnswers& GetAlertAnswers() { return host::TheAlertAnswers(); }
+
+    // The host's function table, as handed to every bundle.
+    static const HostFunctionTable& FunctionTable();
+    // The host that is running; the table's functions act on it.
+    static Host& Current();
+
+    // ---- Services behind the function table ----
+    GSErrCode RegisterMenu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags);
+    GSErrCode InstallMenuHandler(short menuList, APIMenuCommandProc* handler);
+    GSErrCode GetSpecialFolder(const API_SpecFolderID* folder, IO::Location* location);
+    GSErrCode CallUndoableCommand(const GS::UniString& name, const APICommand& command);
+    GSErrCode WriteReport(const char* format, Int32 withDialog, va_list arguments);
+    GSErrCode KeepInMemory(bool keep);
+    // Changing services call this first: outside an undoable command they are refused.
+    GSErrCode RequireUndoScope() const;
+
+private:
+    LoadResult LoadBundle(const std::string& bundlePath);
+    void Unload(LoadedAddOn& addOn);
+
+    HostOptions options_;
+    std::string dataFolder_;
+    bool ownsDataFolder_ = false;
+    Project project_;
+    std::vector<LoadedAddOn> addOns_;
+    std::vector<MenuRegistration> menus_;
+    std::vector<UndoStep> undoSteps_;
+    const LoadedAddOn* loading_ = nullptr;  // the add-on whose entry point runs
+    bool inUndoableCommand_ = false;
+    bool keepInMemory_ = false;
+};
+
+}  // namespace hostsim

@@ -1,0 +1,11 @@
+#pragma once
+// Host environment services under one name in every host version.
+#include "ACAPI.hpp"
+
+namespace ulbar::Environment {
+
+// On success the host has written the folder into location; on failure location is as the host
+// left it.
+GSErrCode GetSpecialFolder(API_SpecFolderID* specFolderID, IO::Location* location);
+
+}  // namespace ulbar::Environment

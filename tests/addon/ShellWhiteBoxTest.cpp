@@ -1,0 +1,82 @@
+// The add-on's objects, linked with the glue into this process and bound to the simulated host.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "HostBinding.hpp"
+#include "Porix.hpp"
+#include "RS/Resources.hpp"
+#include "Simulator.hpp"
+#include "generic/Environment.hpp"
+#include "generic/Interface.hpp"
+
+extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
+
+namespace {
+
+const std::string BundleName = "Porix_AC" + std::to_string(HOST_VERSION);
+const std::string BundleFolder = std::string(PORIX_ADDON_FOLDER) + "/" + BundleName + ".bundle";
+
+// Declared first: the glue is bound once per process, and later tests bind it.
+TEST(Glue, AnswersNotInitialisedBeforeTheHostBindsIt)
+{
+    EXPECT_EQ(ulbar::Interface::RegisterMenu(32700, 0, 0, 0), APIERR_NOTINIT);
+    IO::Location location;
+    EXPECT_EQ(ACAPI_GetOwnLocation(&location), APIERR_NOTINIT);
+    EXPECT_EQ(ACAPI_GetOwnResModule(), 0);
+}
+
+class BoundAddOn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module = RSOpenModule((BundleFolder + "/Resources/" + BundleName + ".rsrc").c_str());
+        ASSERT_NE(module, 0);
+        ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, BundleFolder, module), NoError);
+    }
+    void TearDown() override { RSCloseModule(module); }
+
+    hostsim::Host host;
+    GSResModule module = 0;
+};
+
+TEST_F(BoundAddOn, GlueAnswersTheOwnLocationAndResourceModule)
+{
+    IO::Location location;
+    EXPECT_EQ(ACAPI_GetOwnLocation(&location), NoError);
+    EXPECT_EQ(location.ToDisplayText().ToUtf8(), BundleFolder);
+    EXPECT_EQ(ACAPI_GetOwnResModule(), module);
+}
+
+TEST_F(BoundAddOn, GetStringFromResourceReadsATextOrGivesTheEmptyText)
+{
+    GS::UniString expected;
+    ASSERT_TRUE(RSGetIndString_ParamAdapter(&expected, 32600, 13, module));
+
+    GS::UniString text("left over");
+    GetStringFromResource(&text, 32600, 13);
+    EXPECT_EQ(text, expected);
+
+    for (const auto& [list, item] : {std::pair<short, short>{32600, 0}, {32600, 999}, {31999, 1}}) {
+        text = GS::UniString("left over");
+        GetStringFromResource(&text, list, item);
+        EXPECT_TRUE(text.IsEmpty()) << list << "/" << item;
+    }
+    GetStringFromResource(nullptr, 32600, 13);
+}
+
+TEST_F(BoundAddOn, SpecialFolderWrapperPassesTheIdentifierAndAnswersTheHostsCode)
+{
+    API_SpecFolderID folder = API_UserDataFolderID;
+    IO::Location location;
+    EXPECT_EQ(ulbar::Environment::GetSpecialFolder(&folder, &location), NoError);
+    EXPECT_EQ(location.ToDisplayText().ToUtf8(), host.DataFolder());
+
+    API_SpecFolderID other = 3;
+    IO::Location untouched("/as/it/was");
+    EXPECT_EQ(ulbar::Environment::GetSpecialFolder(&other, &untouched), APIERR_BADPARS);
+    EXPECT_EQ(untouched.ToDisplayText().ToUtf8(), "/as/it/was");
+    EXPECT_TRUE(host.GetJournal().OfKind(host::JournalEntry::Kind::Report).empty());
+}
+
+}  // namespace

@@ -1,0 +1,770 @@
+// The stand-in class library: text conversion, GUIDs, paths, files, memory, alerts and resources.
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "API_Guid.hpp"
+#include "BM/Memory.hpp"
+#include "DG/Alert.hpp"
+#include "GS/Guid.hpp"
+#include "GS/UniString.hpp"
+#include "HostRuntime.hpp"
+#include "IO/File.hpp"
+#include "IO/Folder.hpp"
+#include "IO/Location.hpp"
+#include "RS/Resources.hpp"
+#include "TestSupport.hpp"
+
+namespace {
+
+using testsupport::TempFolder;
+using testsupport::WriteFile;
+
+// Names each case of a table after its label.
+struct LabelOf {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& caseInfo) const
+    {
+        return caseInfo.param.label;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 to UTF-16
+
+struct Utf8Case {
+    const char* label;
+    std::string bytes;
+    // How many of the bytes the converter is given; the rest must stay unread.
+    std::size_t length;
+    std::u16string expected;
+};
+
+void PrintTo(const Utf8Case& sample, std::ostream* out) { *out << sample.label; }
+
+std::string Bytes(std::initializer_list<unsigned char> values)
+{
+    return std::string(values.begin(), values.end());
+}
+
+Utf8Case Whole(const char* label, std::string bytes, std::u16string expected)
+{
+    const std::size_t length = bytes.size();
+    return {label, std::move(bytes), length, std::move(expected)};
+}
+
+class Utf8ToUtf16Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8ToUtf16Test, ConvertsAndReplacesEachInvalidPiece)
+{
+    const Utf8Case& sample = GetParam();
+    EXPECT_EQ(GS::Utf8ToUtf16(sample.bytes.data(), sample.length), sample.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8ToUtf16Test,
+    ::testing::ValuesIn(std::vector<Utf8Case>{
+        Whole("Empty", "", u""),
+        Whole("Ascii", "Porix 27", u"Porix 27"),
+        Whole("TwoByte", Bytes({0x43, 0xC3, 0xA9, 0x2C, 0xC3, 0x9F}), u"C\u00E9,\u00DF"),
+        Whole("ThreeByte", Bytes({0xE2, 0x82, 0xAC, 0x31}), u"\u20AC1"),
+        Whole("FourByteBecomesSurrogatePair", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\xD83D\xDE00"),
+        Whole("HighestCodePoint", Bytes({0xF4, 0x8F, 0xBF, 0xBF}), u"\xDBFF\xDFFF"),
+        Whole("LoneContinuationByte", Bytes({0x61, 0x80, 0x62}), u"a\uFFFDb"),
+        Whole("ByteNeverInUtf8", Bytes({0x61, 0xFF, 0xFE, 0x62}), u"a\uFFFD\uFFFDb"),
+        Whole("SequenceCutByAscii", Bytes({0xE2, 0x82, 0x41}), u"\uFFFDA"),
+        Whole("LeadFollowedByLead", Bytes({0xC3, 0xC3, 0xA9}), u"\uFFFD\u00E9"),
+        Whole("TruncatedAtEnd", Bytes({0x61, 0xF0, 0x9F, 0x98}), u"a\uFFFD"),
+        Whole("LeadAloneAtEnd", Bytes({0x61, 0xE2}), u"a\uFFFD"),
+        Whole("OverlongSlash", Bytes({0xC0, 0xAF, 0x61}), u"\uFFFDa"),
+        Whole("OverlongThreeByteNul", Bytes({0xE0, 0x80, 0x80}), u"\uFFFD"),
+        Whole("OverlongFourByte", Bytes({0xF0, 0x82, 0x82, 0xAC}), u"\uFFFD"),
+        Whole("EncodedHighSurrogate", Bytes({0xED, 0xA0, 0x80, 0x61}), u"\uFFFDa"),
+        Whole("EncodedLowSurrogate", Bytes({0xED, 0xBF, 0xBF}), u"\uFFFD"),
+        Whole("BeyondUnicode", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD"),
+        // The full sequence lies in memory, but only part of it is handed over.
+        {"StopsAtLengthInsideThreeByte", Bytes({0xE2, 0x82, 0xAC}), 2, u"\uFFFD"},
+        {"StopsAtLengthInsideFourByte", Bytes({0x61, 0xF0, 0x9F, 0x98, 0x80}), 4, u"a\uFFFD"},
+        {"StopsAtLengthBeforeAscii", "abc", 2, u"ab"},
+    }),
+    LabelOf());
+
+// ---------------------------------------------------------------------------------------------
+// UTF-16 to UTF-8
+
+struct Utf16Case {
+    const char* label;
+    std::u16string units;
+    std::string expected;
+};
+
+void PrintTo(const Utf16Case& sample, std::ostream* out) { *out << sample.label; }
+
+class Utf16ToUtf8Test : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16ToUtf8Test, ConvertsAndReplacesUnpairedSurrogates)
+{
+    const Utf16Case& sample = GetParam();
+    EXPECT_EQ(GS::Utf16ToUtf8(sample.units.data(), sample.units.size()), sample.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf16ToUtf8Test,
+    ::testing::ValuesIn(std::vector<Utf16Case>{
+        {"Ascii", u"Porix", "Porix"},
+        {"TwoAndThreeByte", u"\u00E9\u20AC", Bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC})},
+        {"SurrogatePair", u"\xD83D\xDE00", Bytes({0xF0, 0x9F, 0x98, 0x80})},
+        {"HighSurrogateAtEnd", u"a\xD83D", Bytes({0x61, 0xEF, 0xBF, 0xBD})},
+        {"HighSurrogateBeforeLetter", u"\xD83D" u"a", Bytes({0xEF, 0xBF, 0xBD, 0x61})},
+        {"LowSurrogateAlone", u"\xDE00", Bytes({0xEF, 0xBF, 0xBD})},
+        {"ReversedPair", u"\xDE00\xD83D", Bytes({0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
+    }),
+    LabelOf());
+
+TEST(UniStringTest, Utf8RoundTripKeepsEveryPlane)
+{
+    const std::string text = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    const GS::UniString converted(text);
+    EXPECT_EQ(converted.GetLength(), 6u);  // the emoji takes two units
+    EXPECT_EQ(converted.ToUtf8(), text);
+    EXPECT_STREQ(converted.ToCStr().Get(), text.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// GUIDs
+
+struct GuidTextCase {
+    const char* label;
+    const char* text;
+    // Empty when the text is not a GUID.
+    const char* canonical;
+};
+
+void PrintTo(const GuidTextCase& sample, std::ostream* out) { *out << sample.label; }
+
+class GuidTextTest : public ::testing::TestWithParam<GuidTextCase> {};
+
+TEST_P(GuidTextTest, ParsesOnlyTheHyphenatedForm)
+{
+    const GuidTextCase& sample = GetParam();
+    const bool valid = sample.canonical[0] != '\0';
+
+    const GS::Guid fromText(sample.text);
+    EXPECT_EQ(fromText.IsNull(), !valid);
+    if (valid) {
+        EXPECT_EQ(fromText.ToUniString().ToUtf8(), sample.canonical);
+    }
+
+    const GS::Guid fromUniString{GS::UniString(sample.text)};
+    EXPECT_EQ(fromUniString, fromText);
+
+    // A failed conversion must not leave the previous value behind.
+    GS::Guid reused("01234567-89AB-CDEF-0123-456789ABCDEF");
+    EXPECT_EQ(reused.ConvertFromString(sample.text), valid ? 0 : GS::GUIDInvalidString);
+    EXPECT_EQ(reused, fromText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuidTextTest,
+    ::testing::ValuesIn(std::vector<GuidTextCase>{
+        {"UpperCase", "3F2504E0-4F89-11D3-9A0C-0305E82C3301", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
+        {"LowerCase", "3f2504e0-4f89-11d3-9a0c-0305e82c3301", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
+        {"MixedCase", "aBcDeF01-2345-6789-AbCd-Ef0123456789", "ABCDEF01-2345-6789-ABCD-EF0123456789"},
+        {"Empty", "", ""},
+        {"OneShort", "3F2504E0-4F89-11D3-9A0C-0305E82C330", ""},
+        {"OneLong", "3F2504E0-4F89-11D3-9A0C-0305E82C33011", ""},
+        {"Braces", "{3F2504E0-4F89-11D3-9A0C-0305E82C3301}", ""},
+        {"BracesInsteadOfEnds", "{F2504E0-4F89-11D3-9A0C-0305E82C330}", ""},
+        {"NoHyphens", "3F2504E04F8911D39A0C0305E82C3301", ""},
+        {"HyphenOneEarly", "3F2504E-04F89-11D3-9A0C-0305E82C3301", ""},
+        {"HyphenOneLate", "3F2504E04-F89-11D3-9A0C-0305E82C3301", ""},
+        {"LastHyphenMoved", "3F2504E0-4F89-11D3-9A0C0-305E82C3301", ""},
+        {"NonHexLetter", "3F2504E0-4F89-11D3-9A0C-0305E82C33G1", ""},
+        {"NonHexInFirstGroup", "3F25 4E0-4F89-11D3-9A0C-0305E82C3301", ""},
+        {"SignInGroup", "3F2504E0-+F89-11D3-9A0C-0305E82C3301", ""},
+        {"NonAsciiInsteadOfHex", "3F2504E0-4F89-11D3-9A0C-0305E82C33\xC3\xA9", ""},
+    }),
+    LabelOf());
+
+TEST(GuidTest, NullPointerTextIsInvalid)
+{
+    GS::Guid guid("01234567-89AB-CDEF-0123-456789ABCDEF");
+    EXPECT_EQ(guid.ConvertFromString(static_cast<const char*>(nullptr)), GS::GUIDInvalidString);
+    EXPECT_TRUE(guid.IsNull());
+}
+
+TEST(GuidTest, ApiGuidFieldsFollowTheTextAndRoundTrip)
+{
+    const GS::Guid guid("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    const API_Guid api = GSGuid2APIGuid(guid);
+    EXPECT_EQ(api.time_low, 0x3F2504E0u);
+    EXPECT_EQ(api.time_mid, 0x4F89u);
+    EXPECT_EQ(api.time_hi_and_version, 0x11D3u);
+    EXPECT_EQ(api.clock_seq_hi_and_reserved, 0x9Au);
+    EXPECT_EQ(api.clock_seq_low, 0x0Cu);
+    const UInt8 node[6] = {0x03, 0x05, 0xE8, 0x2C, 0x33, 0x01};
+    EXPECT_EQ(std::memcmp(api.node, node, sizeof node), 0);
+
+    EXPECT_EQ(APIGuid2GSGuid(api), guid);
+    EXPECT_EQ(APIGuid2GSGuid(api).ToUniString().ToUtf8(), "3F2504E0-4F89-11D3-9A0C-0305E82C3301");
+    EXPECT_TRUE(APIGuid2GSGuid(APINULLGuid).IsNull());
+
+    API_Guid other = api;
+    other.node[5] ^= 1;
+    EXPECT_NE(other, api);
+    EXPECT_EQ(GSGuid2APIGuid(APIGuid2GSGuid(other)), other);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locations
+
+TEST(LocationTest, AppendToLocalRefusesIllegalNamesAndKeepsThePath)
+{
+    IO::Location location("/data/porix/");
+    for (const char* illegal : {"", ".", "..", "a/b", "/"}) {
+        EXPECT_EQ(location.AppendToLocal(IO::Name(illegal)), IO::BadName) << '"' << illegal << '"';
+        EXPECT_EQ(location.ToDisplayText().ToUtf8(), "/data/porix");
+    }
+    std::u16string withNul = u"ab";
+    withNul[1] = 0;
+    EXPECT_EQ(location.AppendToLocal(IO::Name(GS::UniString(withNul))), IO::BadName);
+
+    EXPECT_EQ(location.AppendToLocal(IO::Name("...")), IO::NoError);
+    EXPECT_EQ(location.AppendToLocal(IO::Name("Ziegel \xC3\xA9")), IO::NoError);
+    EXPECT_EQ(location.ToNativePath(), "/data/porix/.../Ziegel \xC3\xA9");
+
+    IO::Location empty;
+    EXPECT_NE(empty.AppendToLocal(IO::Name("a")), IO::NoError);
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(LocationTest, AppendToRootAddsOneSeparator)
+{
+    IO::Location root("/");
+    ASSERT_EQ(root.AppendToLocal(IO::Name("tmp")), IO::NoError);
+    EXPECT_EQ(root.ToNativePath(), "/tmp");
+}
+
+TEST(LocationTest, DeleteLastLocalNameStopsAtRoot)
+{
+    IO::Location location("/a/bb/ccc");
+    IO::Name last;
+    ASSERT_EQ(location.GetLastLocalName(&last), IO::NoError);
+    EXPECT_EQ(last.ToString().ToUtf8(), "ccc");
+
+    ASSERT_EQ(location.DeleteLastLocalName(), IO::NoError);
+    EXPECT_EQ(location.ToNativePath(), "/a/bb");
+    ASSERT_EQ(location.DeleteLastLocalName(), IO::NoError);
+    EXPECT_EQ(location.ToNativePath(), "/a");
+    ASSERT_EQ(location.GetLastLocalName(&last), IO::NoError);
+    EXPECT_EQ(last.ToString().ToUtf8(), "a");
+    ASSERT_EQ(location.DeleteLastLocalName(), IO::NoError);
+    EXPECT_EQ(location.ToNativePath(), "/");
+
+    EXPECT_EQ(location.DeleteLastLocalName(), IO::NoMoreLocalName);
+    EXPECT_EQ(location.ToNativePath(), "/");
+    last = IO::Name("kept");
+    EXPECT_EQ(location.GetLastLocalName(&last), IO::NoMoreLocalName);
+    EXPECT_EQ(last.ToString().ToUtf8(), "kept");
+
+    IO::Location empty;
+    EXPECT_EQ(empty.DeleteLastLocalName(), IO::NoMoreLocalName);
+    EXPECT_EQ(empty.GetLastLocalName(&last), IO::NoMoreLocalName);
+}
+
+TEST(LocationTest, TrailingSeparatorsDoNotMakeAnEmptyLastName)
+{
+    const IO::Location location("/a/b//");
+    IO::Name last;
+    ASSERT_EQ(location.GetLastLocalName(&last), IO::NoError);
+    EXPECT_EQ(last.ToString().ToUtf8(), "b");
+    EXPECT_EQ(location, IO::Location("/a/b"));
+}
+
+TEST(NameTest, MakeLegalGivesALegalName)
+{
+    for (const char* text : {"", ".", "..", "a/b", "/"}) {
+        IO::Name name(text);
+        name.MakeLegal();
+        EXPECT_TRUE(name.IsLegal()) << '"' << text << '"';
+    }
+    IO::Name slashes("a/b/c");
+    slashes.MakeLegal();
+    EXPECT_EQ(slashes.ToString().ToUtf8(), "a_b_c");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders and files
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { host::ResetRuntime(); }
+    void TearDown() override { host::ResetRuntime(); }
+
+    IO::Location At(const std::string& relative) const { return IO::Location((temp_ / relative).c_str()); }
+    bool IsFolder(const std::string& relative) const { return std::filesystem::is_directory(temp_ / relative); }
+
+    TempFolder temp_;
+};
+
+TEST_F(FileSystemTest, FolderCreateMakesOneMissingLevel)
+{
+    const IO::Folder created(At("new"), IO::Folder::Create);
+    EXPECT_EQ(created.GetStatus(), IO::NoError);
+    EXPECT_TRUE(IsFolder("new"));
+
+    const IO::Folder again(At("new"), IO::Folder::Create);
+    EXPECT_EQ(again.GetStatus(), IO::NoError);
+}
+
+TEST_F(FileSystemTest, FolderWithoutCreateDoesNotMakeIt)
+{
+    const IO::Folder missing(At("missing"));
+    EXPECT_EQ(missing.GetStatus(), IO::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "missing"));
+}
+
+TEST_F(FileSystemTest, FolderCreateFailsWhenTheParentIsMissing)
+{
+    const IO::Folder folder(At("absent/child"), IO::Folder::Create);
+    EXPECT_NE(folder.GetStatus(), IO::NoError);
+    EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "absent"));
+}
+
+TEST_F(FileSystemTest, FolderCreateFailsWhereAFileStands)
+{
+    WriteFile(temp_ / "occupied", "x");
+    const IO::Folder folder(At("occupied"), IO::Folder::Create);
+    EXPECT_EQ(folder.GetStatus(), IO::NotAFolder);
+    EXPECT_FALSE(folder.Contains(IO::Name("anything")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(temp_.Path() / "occupied"));
+
+    const IO::Folder below(At("occupied/child"), IO::Folder::Create);
+    EXPECT_NE(below.GetStatus(), IO::NoError);
+}
+
+TEST_F(FileSystemTest, FolderContainsSeesFilesAndFolders)
+{
+    WriteFile(temp_ / "file.json", "{}");
+    std::filesystem::create_directory(temp_.Path() / "sub");
+    const IO::Folder folder(IO::Location(temp_.Path().c_str()));
+    ASSERT_EQ(folder.GetStatus(), IO::NoError);
+    EXPECT_TRUE(folder.Contains(IO::Name("file.json")));
+    EXPECT_TRUE(folder.Contains(IO::Name("sub")));
+    EXPECT_FALSE(folder.Contains(IO::Name("other")));
+    EXPECT_FALSE(folder.Contains(IO::Name("..")));
+}
+
+TEST_F(FileSystemTest, FaultPlanFailsOnlyTheNthFolder)
+{
+    constexpr GSErrCode injected = IO::AccessDenied;
+    host::TheFaultPlan().Fail("IO::Folder", injected, 2);
+    const IO::Folder first(At("one"), IO::Folder::Create);
+    const IO::Folder second(At("two"), IO::Folder::Create);
+    const IO::Folder third(At("three"), IO::Folder::Create);
+    EXPECT_EQ(first.GetStatus(), IO::NoError);
+    EXPECT_EQ(second.GetStatus(), injected);
+    EXPECT_EQ(third.GetStatus(), IO::NoError);
+    EXPECT_TRUE(IsFolder("one"));
+    EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "two"));
+    EXPECT_TRUE(IsFolder("three"));
+}
+
+TEST_F(FileSystemTest, FaultPlanWithoutNthFailsEveryCallUntilCleared)
+{
+    host::TheFaultPlan().Fail("IO::File", IO::Error);
+    WriteFile(temp_ / "data", "x");
+    EXPECT_EQ(IO::File(At("data")).GetStatus(), IO::Error);
+    EXPECT_EQ(IO::File(At("data")).GetStatus(), IO::Error);
+    host::TheFaultPlan().Clear();
+    EXPECT_EQ(IO::File(At("data")).GetStatus(), IO::NoError);
+}
+
+TEST_F(FileSystemTest, FaultPlanThrowMakesCheckThrow)
+{
+    host::TheFaultPlan().Throw("SomeOperation", 2);
+    EXPECT_FALSE(host::TheFaultPlan().Check("SomeOperation").has_value());
+    EXPECT_THROW(host::TheFaultPlan().Check("SomeOperation"), std::runtime_error);
+    EXPECT_FALSE(host::TheFaultPlan().Check("SomeOperation").has_value());
+    EXPECT_FALSE(host::TheFaultPlan().Check("OtherOperation").has_value());
+
+    host::TheFaultPlan().Throw("IO::Folder");
+    EXPECT_THROW(IO::Folder(At("x"), IO::Folder::Create), std::runtime_error);
+}
+
+TEST_F(FileSystemTest, FileReadsAWholeFile)
+{
+    std::string content = "line one\nzwei \xC3\xA9\n";
+    content.push_back('\0');
+    content += "after nul";
+    WriteFile(temp_ / "data.bin", content);
+
+    IO::File file(At("data.bin"));
+    ASSERT_EQ(file.GetStatus(), IO::NoError);
+    UInt64 wideLength = 0;
+    ASSERT_EQ(file.GetDataLength(&wideLength), IO::NoError);
+    EXPECT_EQ(wideLength, content.size());
+    UInt32 length = 0;
+    ASSERT_EQ(file.GetDataLength(&length), IO::NoError);
+    ASSERT_EQ(length, content.size());
+
+    ASSERT_EQ(file.Open(IO::File::ReadMode), IO::NoError);
+    std::string read(length, '?');
+    ASSERT_EQ(file.ReadBin(read.data(), length), IO::NoError);
+    EXPECT_EQ(read, content);
+
+    char beyond = 0;
+    EXPECT_NE(file.ReadBin(&beyond, 1), IO::NoError);
+    USize count = 99;
+    EXPECT_EQ(file.ReadBin(&beyond, 1, &count), IO::NoError);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(file.Close(), IO::NoError);
+    EXPECT_EQ(file.Close(), IO::NotOpened);
+}
+
+TEST_F(FileSystemTest, MissingFileReportsItsStatus)
+{
+    IO::File file(At("missing.json"));
+    EXPECT_EQ(file.GetStatus(), IO::FileNotFound);
+    EXPECT_FALSE(file.IsOpenable(IO::File::ReadMode));
+    EXPECT_EQ(file.Open(IO::File::ReadMode), IO::FileNotFound);
+    UInt64 length = 42;
+    EXPECT_EQ(file.GetDataLength(&length), IO::FileNotFound);
+    EXPECT_EQ(length, 42u);
+    char buffer[4];
+    EXPECT_EQ(file.ReadBin(buffer, sizeof buffer), IO::NotOpened);
+    EXPECT_FALSE(std::filesystem::exists(temp_.Path() / "missing.json"));
+}
+
+TEST_F(FileSystemTest, FileOnAFolderIsNotAFile)
+{
+    std::filesystem::create_directory(temp_.Path() / "folder");
+    const IO::File file(At("folder"));
+    EXPECT_NE(file.GetStatus(), IO::NoError);
+}
+
+TEST_F(FileSystemTest, FileWrittenThenReadBack)
+{
+    IO::File file(At("out.txt"), IO::File::Create);
+    ASSERT_EQ(file.GetStatus(), IO::NoError);
+    ASSERT_EQ(file.Open(IO::File::WriteEmptyMode), IO::NoError);
+    ASSERT_EQ(file.WriteBin("abc", 3), IO::NoError);
+    ASSERT_EQ(file.Close(), IO::NoError);
+    EXPECT_EQ(testsupport::ReadFile(temp_ / "out.txt"), "abc");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host memory
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { host::ResetRuntime(); }
+    void TearDown() override { host::ResetRuntime(); }
+};
+
+TEST_F(MemoryTest, HandleLifecycleKeepsTheLiveCount)
+{
+    const Int32 before = BMLiveBlockCount();
+    GSHandle handle = BMAllocateHandle(64, ALLCLEAR, 0);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(*handle, nullptr);
+    EXPECT_EQ(BMGetHandleSize(handle), 64);
+    EXPECT_EQ(BMLiveBlockCount(), before + 1);
+    for (GSSize i = 0; i < 64; ++i)
+        ASSERT_EQ((*handle)[i], 0) << "byte " << i;
+
+    BMKillHandle(&handle);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+    BMKillHandle(&handle);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+}
+
+TEST_F(MemoryTest, ClearedHandleIsZeroEvenOverReusedMemory)
+{
+    // Dirty blocks of the same size first, so that a missing clear would show.
+    for (int round = 0; round < 4; ++round) {
+        GSHandle dirty = BMAllocateHandle(256, 0, 0);
+        ASSERT_NE(dirty, nullptr);
+        std::memset(*dirty, 0xA5, 256);
+        BMKillHandle(&dirty);
+        GSHandle clean = BMAllocateHandle(256, ALLCLEAR, 0);
+        ASSERT_NE(clean, nullptr);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ((*clean)[i], 0) << "round " << round << " byte " << i;
+        BMKillHandle(&clean);
+    }
+}
+
+TEST_F(MemoryTest, ReallocKeepsContentAndSize)
+{
+    const Int32 before = BMLiveBlockCount();
+    GSHandle handle = BMAllocateHandle(4, 0, 0);
+    ASSERT_NE(handle, nullptr);
+    std::memcpy(*handle, "abcd", 4);
+    ASSERT_EQ(BMReallocHandle(handle, 1000, 0, 0), 0);
+    EXPECT_EQ(BMGetHandleSize(handle), 1000);
+    EXPECT_EQ(std::memcmp(*handle, "abcd", 4), 0);
+    ASSERT_EQ(BMReallocHandle(handle, 2, 0, 0), 0);
+    EXPECT_EQ(BMGetHandleSize(handle), 2);
+    EXPECT_EQ(std::memcmp(*handle, "ab", 2), 0);
+    EXPECT_EQ(BMLiveBlockCount(), before + 1);
+    BMKillHandle(&handle);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+}
+
+TEST_F(MemoryTest, InjectedFaultGivesNullAndLeaksNothing)
+{
+    const Int32 before = BMLiveBlockCount();
+    host::TheFaultPlan().Fail("BMAllocateHandle", -1, 2);
+    GSHandle first = BMAllocateHandle(8, 0, 0);
+    GSHandle second = BMAllocateHandle(8, 0, 0);
+    GSHandle third = BMAllocateHandle(8, 0, 0);
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_NE(third, nullptr);
+    EXPECT_EQ(BMLiveBlockCount(), before + 2);
+    BMKillHandle(&first);
+    BMKillHandle(&third);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+}
+
+TEST_F(MemoryTest, PointersCarryTheirSize)
+{
+    const Int32 before = BMLiveBlockCount();
+    GSPtr pointer = BMAllocatePtr(10, ALLCLEAR, 0);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(BMGetPtrSize(pointer), 10);
+    EXPECT_EQ(BMLiveBlockCount(), before + 1);
+    BMKillPtr(&pointer);
+    EXPECT_EQ(pointer, nullptr);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+    EXPECT_EQ(BMAllocateHandle(-1, 0, 0), nullptr);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Alerts
+
+class AlertTest : public ::testing::Test {
+protected:
+    void SetUp() override { host::ResetRuntime(); }
+    void TearDown() override { host::ResetRuntime(); }
+
+    static std::vector<host::JournalEntry> Alerts() { return host::TheJournal().OfKind(host::JournalEntry::Kind::Alert); }
+};
+
+TEST_F(AlertTest, JournalsWhatWasShownAndTheAnswer)
+{
+    host::TheAlertAnswers().Push(2);
+    const short answer = DGAlert(DG_WARNING, "Porix \xC3\xA9", "Large", "Small", "Yes", "No");
+    EXPECT_EQ(answer, 2);
+
+    const std::vector<host::JournalEntry> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].alertKind, DG_WARNING);
+    EXPECT_EQ(alerts[0].title, "Porix \xC3\xA9");
+    EXPECT_EQ(alerts[0].text, "Large\nSmall");
+    EXPECT_EQ(alerts[0].args, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(alerts[0].answer, 2);
+}
+
+TEST_F(AlertTest, ScriptedAnswersAreUsedInOrderThenTheDefault)
+{
+    host::TheAlertAnswers().Push(1);
+    host::TheAlertAnswers().Push(3);
+    EXPECT_EQ(DGAlert(DG_INFORMATION, "t", "a", "", "A", "B", "C"), 1);
+    EXPECT_EQ(DGAlert(DG_INFORMATION, "t", "b", "", "A", "B", "C"), 3);
+    EXPECT_EQ(DGAlert(DG_INFORMATION, "t", "c", "", "A", "B", "C"), 3);
+
+    const std::vector<host::JournalEntry> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(alerts[0].text, "a");
+    EXPECT_EQ(alerts[0].answer, 1);
+    EXPECT_EQ(alerts[1].answer, 3);
+    EXPECT_EQ(alerts[2].answer, 3);
+}
+
+TEST_F(AlertTest, UnscriptedAlertsTakeTheDefaultWhenNotInteractive)
+{
+    EXPECT_EQ(DGAlert(DG_ERROR, "t", "one", "", "OK"), 1);
+    EXPECT_EQ(DGAlert(DG_ERROR, "t", "two", "", "OK", "Cancel"), 2);
+    EXPECT_EQ(DGAlert(DG_ERROR, "t", "three", "", "A", "B", "C"), 3);
+    const std::vector<host::JournalEntry> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(alerts[0].args.size(), 1u);
+    EXPECT_EQ(alerts[0].text, "one");
+    EXPECT_EQ(alerts[2].args.size(), 3u);
+    EXPECT_EQ(alerts[2].answer, 3);
+}
+
+TEST_F(AlertTest, ResetForgetsScriptAndJournal)
+{
+    host::TheAlertAnswers().Push(1);
+    DGAlert(DG_INFORMATION, "t", "x", "", "A");
+    host::TheAlertAnswers().Push(1);
+    host::ResetRuntime();
+    EXPECT_TRUE(host::TheJournal().Entries().empty());
+    EXPECT_EQ(DGAlert(DG_INFORMATION, "t", "y", "", "A", "B"), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resource modules
+
+class ResourceModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host::ResetRuntime();
+        WriteFile(temp_ / "module.json",
+                  R"({"STR#": {"32000": ["a", "b"], "-5": ["negative"]}, "STRp": {"32710": ["p"]}})");
+        module_ = RSOpenModule((temp_ / "module.json").c_str());
+        ASSERT_NE(module_, 0);
+    }
+    void TearDown() override
+    {
+        RSCloseModule(module_);
+        host::ResetRuntime();
+    }
+
+    TempFolder temp_;
+    GSResModule module_ = 0;
+};
+
+TEST_F(ResourceModuleTest, ReadsItemsFromOne)
+{
+    GS::UniString text;
+    ASSERT_TRUE(RSGetIndString_ParamAdapter(&text, 32000, 1, module_));
+    EXPECT_EQ(text.ToUtf8(), "a");
+    ASSERT_TRUE(RSGetIndString_ParamAdapter(&text, 32000, 2, module_));
+    EXPECT_EQ(text.ToUtf8(), "b");
+    ASSERT_TRUE(RSGetIndString_ParamAdapter(&text, -5, 1, module_));
+    EXPECT_EQ(text.ToUtf8(), "negative");
+}
+
+struct MissingItemCase {
+    const char* label;
+    GSResID listId;
+    Int32 itemIndex;
+};
+
+void PrintTo(const MissingItemCase& sample, std::ostream* out) { *out << sample.label; }
+
+class ResourceMissingItemTest : public ResourceModuleTest, public ::testing::WithParamInterface<MissingItemCase> {};
+
+TEST_P(ResourceMissingItemTest, AnswersFalseAndLeavesTheTextAlone)
+{
+    GS::UniString text("unchanged");
+    EXPECT_FALSE(RSGetIndString_ParamAdapter(&text, GetParam().listId, GetParam().itemIndex, module_));
+    EXPECT_EQ(text.ToUtf8(), "unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResourceMissingItemTest,
+                         ::testing::ValuesIn(std::vector<MissingItemCase>{
+                             {"ItemZero", 32000, 0},
+                             {"ItemNegative", 32000, -1},
+                             {"ItemPastTheEnd", 32000, 3},
+                             {"MissingList", 32001, 1},
+                             {"PromptListIsNotAStringList", 32710, 1},
+                         }),
+                         LabelOf());
+
+TEST_F(ResourceModuleTest, ClosedOrUnknownModuleAnswersFalse)
+{
+    GS::UniString text("unchanged");
+    EXPECT_FALSE(RSGetIndString_ParamAdapter(&text, 32000, 1, 0));
+    EXPECT_FALSE(RSGetIndString_ParamAdapter(&text, 32000, 1, module_ + 1000));
+    RSCloseModule(module_);
+    EXPECT_FALSE(RSGetIndString_ParamAdapter(&text, 32000, 1, module_));
+    EXPECT_EQ(text.ToUtf8(), "unchanged");
+    bool found = true;
+    EXPECT_TRUE(RSGetStringList(module_, RS_StringListKind, 32000, &found).empty());
+    EXPECT_FALSE(found);
+}
+
+TEST_F(ResourceModuleTest, StringListsByKind)
+{
+    bool found = false;
+    const std::vector<GS::UniString> prompts = RSGetStringList(module_, RS_PromptListKind, 32710, &found);
+    EXPECT_TRUE(found);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].ToUtf8(), "p");
+
+    EXPECT_TRUE(RSGetStringList(module_, RS_PromptListKind, 32000, &found).empty());
+    EXPECT_FALSE(found);
+    EXPECT_EQ(RSGetStringList(module_, RS_StringListKind, 32000, &found).size(), 2u);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ResourceModuleTest, ModulesAreIndependent)
+{
+    WriteFile(temp_ / "second.json", R"({"STR#": {"32000": ["other"]}})");
+    const GSResModule second = RSOpenModule((temp_ / "second.json").c_str());
+    ASSERT_NE(second, 0);
+    EXPECT_NE(second, module_);
+    GS::UniString text;
+    ASSERT_TRUE(RSGetIndString_ParamAdapter(&text, 32000, 1, second));
+    EXPECT_EQ(text.ToUtf8(), "other");
+    EXPECT_FALSE(RSGetIndString_ParamAdapter(&text, 32000, 2, second));
+    RSCloseModule(second);
+    ASSERT_TRUE(RSGetIndString_ParamAdapter(&text, 32000, 2, module_));
+    EXPECT_EQ(text.ToUtf8(), "b");
+}
+
+TEST_F(ResourceModuleTest, InjectedFaultAnswersFalse)
+{
+    host::TheFaultPlan().Fail("RSGetIndString_ParamAdapter", -1, 1);
+    GS::UniString text("unchanged");
+    EXPECT_FALSE(RSGetIndString_ParamAdapter(&text, 32000, 1, module_));
+    EXPECT_EQ(text.ToUtf8(), "unchanged");
+    EXPECT_TRUE(RSGetIndString_ParamAdapter(&text, 32000, 1, module_));
+}
+
+struct BadModuleCase {
+    const char* label;
+    const char* content;
+};
+
+void PrintTo(const BadModuleCase& sample, std::ostream* out) { *out << sample.label; }
+
+class BadModuleTest : public ::testing::TestWithParam<BadModuleCase> {
+protected:
+    TempFolder temp_;
+};
+
+TEST_P(BadModuleTest, OpensNothing)
+{
+    WriteFile(temp_ / "bad.json", GetParam().content);
+    EXPECT_EQ(RSOpenModule((temp_ / "bad.json").c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadModuleTest,
+                         ::testing::ValuesIn(std::vector<BadModuleCase>{
+                             {"EmptyFile", ""},
+                             {"NotJson", "'STR#' 32000 \"x\" { \"a\" }"},
+                             {"TruncatedJson", R"({"STR#": {"32000": ["a")"},
+                             {"TopLevelArray", R"([["a"]])"},
+                             {"KindNotAnObject", R"({"STR#": ["a"]})"},
+                             {"ListNotAnArray", R"({"STR#": {"32000": "a"}})"},
+                             {"ItemNotAString", R"({"STR#": {"32000": ["a", 2]}})"},
+                             {"ListIdNotANumber", R"({"STR#": {"list": ["a"]}})"},
+                             {"ListIdWithTrailingText", R"({"STR#": {"32000x": ["a"]}})"},
+                             {"ListIdEmpty", R"({"STR#": {"": ["a"]}})"},
+                             {"ListIdOutOfRange", R"({"STR#": {"32768": ["a"]}})"},
+                         }),
+                         LabelOf());
+
+TEST(ResourceOpenTest, MissingFileOrFolderOpensNothing)
+{
+    const TempFolder temp;
+    EXPECT_EQ(RSOpenModule((temp / "missing.json").c_str()), 0);
+    EXPECT_EQ(RSOpenModule(temp.Path().c_str()), 0);
+    EXPECT_EQ(RSOpenModule(nullptr), 0);
+}
+
+}  // namespace

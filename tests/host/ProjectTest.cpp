@@ -1,0 +1,370 @@
+// The simulated host's project file: what is saved reads back the same, type data the host does
+// not model survives, and a broken file is refused with a reason instead of taking the host down.
+#include <iomanip>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "Project.hpp"
+#include "TestSupport.hpp"
+
+namespace {
+
+using namespace hostsim;
+using testsupport::TempFolder;
+
+// Every field of a project, one per line, written independently of the project file so that a
+// field lost both in writing and in reading still shows.
+void DescribeItems(std::ostream& out, const std::vector<ClassificationItem>& items, const std::string& indent)
+{
+    for (const ClassificationItem& item : items) {
+        out << indent << "item " << item.guid.ToUniString().ToUtf8() << " [" << item.id << "] [" << item.name << "] ["
+            << item.description << "]\n";
+        DescribeItems(out, item.children, indent + "  ");
+    }
+}
+
+std::string Describe(const Project& project)
+{
+    std::ostringstream out;
+    out << std::setprecision(17) << "host " << project.hostVersion << "\n";
+    for (const Pen& pen : project.pens)
+        out << "pen " << pen.index << ' ' << pen.red << ' ' << pen.green << ' ' << pen.blue << ' ' << pen.width << " ["
+            << pen.description << "]\n";
+    for (const auto& [type, attributes] : project.attributes) {
+        out << "type " << type << "\n";
+        for (const Attribute& attribute : attributes) {
+            out << "  attribute " << attribute.index << ' ' << attribute.guid.ToUniString().ToUtf8() << " ["
+                << attribute.name << "] " << attribute.typeData << " in";
+            for (const std::string& folder : attribute.folder)
+                out << " /" << folder;
+            out << "\n";
+        }
+    }
+    for (const AttributeFolder& folder : project.attributeFolders) {
+        out << "folder " << folder.attributeType << ' ' << folder.guid.ToUniString().ToUtf8();
+        for (const std::string& name : folder.path)
+            out << " /" << name;
+        out << "\n";
+    }
+    for (const ClassificationSystem& system : project.classificationSystems) {
+        out << "system " << system.guid.ToUniString().ToUtf8() << " [" << system.name << "] [" << system.description
+            << "] [" << system.source << "] [" << system.editionVersion << "]\n";
+        DescribeItems(out, system.items, "  ");
+    }
+    for (const PropertyGroup& group : project.propertyGroups) {
+        out << "group " << group.guid.ToUniString().ToUtf8() << " [" << group.name << "] [" << group.description
+            << "]\n";
+        for (const PropertyDefinition& definition : group.definitions)
+            out << "  definition " << definition.guid.ToUniString().ToUtf8() << " [" << definition.name << "] ["
+                << definition.description << "] " << definition.typeData << "\n";
+    }
+    for (const Library& library : project.libraries)
+        out << "library [" << library.path << "] " << library.type << "\n";
+    for (const LibraryPart& part : project.libraryParts)
+        out << "part " << part.guid.ToUniString().ToUtf8() << " [" << part.name << "] [" << part.location << "]\n";
+    return out.str();
+}
+
+// A project with something in every part of the file, including text that needs escaping.
+Project RichProject()
+{
+    Project project = NewProject(HOST_VERSION, "/projects/embedded library");
+    project.pens[0].description = "Contour \"heavy\"";
+    project.pens[6].red = 0.1;  // not on the 8-bit steps: must still read back exactly
+
+    Attribute brick;
+    brick.index = 7;
+    brick.guid = MakeHostGuid(1);
+    brick.name = "Ziegel \xC3\xBC \\ tab\t";
+    brick.folder = {"Porix", "Walls"};
+    brick.typeData = R"({"density":1800.5,"surface":{"name":"Brick","rgb":[0.5,0.25,0]},"flags":[true,null]})";
+    project.attributes["buildingMaterials"].push_back(brick);
+    Attribute layer;
+    layer.index = 2;
+    layer.guid = MakeHostGuid(2);
+    layer.name = "Porix";
+    project.attributes["layers"].push_back(layer);
+
+    project.attributeFolders.push_back({"buildingMaterials", {"Porix", "Walls"}, MakeHostGuid(3)});
+
+    ClassificationItem grandchild{MakeHostGuid(6), "W.1.1", "Brick wall", "", {}};
+    ClassificationItem child{MakeHostGuid(5), "W.1", "Load-bearing", "carries", {grandchild}};
+    ClassificationItem top{MakeHostGuid(4), "W", "Walls", "", {child}};
+    project.classificationSystems.push_back(
+        {MakeHostGuid(7), "Porix", "The catalogue's classes", "porix.example", "2024", {top, {MakeHostGuid(8), "R", "Roofs", "", {}}}});
+
+    PropertyDefinition density{MakeHostGuid(10), "Density", "kg/m3", R"({"valueType":"real","default":2.5})"};
+    project.propertyGroups.push_back({MakeHostGuid(9), "Porix", "", {density}});
+
+    project.libraries.push_back({"/projects/shared", "local"});
+    project.libraryParts.push_back({MakeHostGuid(11), "PorixCalc", "/projects/embedded library/PorixCalc.gsm"});
+    return project;
+}
+
+TEST(ProjectFile, SavedProjectReadsBackTheSame)
+{
+    TempFolder folder;
+    const std::vector<std::pair<std::string, Project>> projects = {
+        {"new", NewProject(HOST_VERSION, "")}, {"rich", RichProject()}};
+    for (const auto& [name, original] : projects) {
+        SCOPED_TRACE(name);
+        const std::string path = folder / (name + ".json");
+        std::string error;
+        ASSERT_TRUE(SaveProject(original, path, &error)) << error;
+        Project loaded;
+        ASSERT_TRUE(LoadProject(path, &loaded, &error)) << error;
+        EXPECT_EQ(Describe(loaded), Describe(original));
+        EXPECT_EQ(ProjectToJson(loaded), ProjectToJson(original));
+    }
+}
+
+TEST(ProjectFile, MembersTheHostDoesNotModelSurviveASaveAsMembers)
+{
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    testsupport::WriteFile(path, R"({
+        "attributes": {"surfaces": [{"index": 3, "guid": "484f5354-0000-4000-8000-00000000000a", "name": "Glass",
+                                     "folder": [], "transparency": 70, "texture": {"file": "glass.jpg", "size": [1, 2]}}]},
+        "propertyGroups": [{"guid": "484F5354-0000-4000-8000-00000000000B", "name": "Porix", "definitions": [
+            {"guid": "484F5354-0000-4000-8000-00000000000C", "name": "Origin", "valueType": "string", "editable": false}]}],
+        "someLaterMember": {"ignored": true}
+    })");
+    Project project;
+    std::string error;
+    ASSERT_TRUE(LoadProject(path, &project, &error)) << error;
+    ASSERT_EQ(project.attributes["surfaces"].size(), 1u);
+
+    // The name is one of the modelled members: type data that also carries it must not give the
+    // saved object a second "name".
+    std::string& typeData = project.attributes["surfaces"][0].typeData;
+    ASSERT_EQ(typeData.front(), '{');
+    typeData = R"({"name":"stale",)" + typeData.substr(1);
+    ASSERT_TRUE(SaveProject(project, path, &error)) << error;
+
+    rapidjson::Document saved;
+    saved.Parse(testsupport::ReadFile(path).c_str());
+    ASSERT_FALSE(saved.HasParseError());
+    const rapidjson::Value& surface = saved["attributes"]["surfaces"][0];
+    rapidjson::Document expected;
+    expected.Parse(R"({"file": "glass.jpg", "size": [1, 2]})");
+    ASSERT_TRUE(surface.HasMember("texture"));
+    EXPECT_TRUE(surface["texture"] == expected);
+    EXPECT_EQ(surface["transparency"].GetInt(), 70);
+    EXPECT_FALSE(surface.HasMember("typeData"));
+    int names = 0;
+    for (const auto& member : surface.GetObject())
+        names += std::string(member.name.GetString()) == "name";
+    EXPECT_EQ(names, 1);
+    EXPECT_STREQ(surface["name"].GetString(), "Glass");
+    EXPECT_STREQ(surface["guid"].GetString(), "484F5354-0000-4000-8000-00000000000A");
+
+    const rapidjson::Value& definition = saved["propertyGroups"][0]["definitions"][0];
+    EXPECT_STREQ(definition["valueType"].GetString(), "string");
+    EXPECT_TRUE(definition["editable"].IsFalse());
+}
+
+TEST(ProjectFile, MissingMembersReadAsEmpty)
+{
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    testsupport::WriteFile(path, R"({"attributes": {"fills": [{"index": 1, "guid": "484F5354-0000-4000-8000-000000000001",
+                                     "name": "Solid Fill"}]}})");
+    Project project = NewProject(HOST_VERSION, "/somewhere");
+    std::string error;
+    ASSERT_TRUE(LoadProject(path, &project, &error)) << error;
+    EXPECT_TRUE(project.pens.empty());
+    EXPECT_TRUE(project.libraries.empty());
+    EXPECT_EQ(project.attributes.size(), AttributeTypeNames().size());
+    ASSERT_EQ(project.attributes["fills"].size(), 1u);
+    EXPECT_TRUE(project.attributes["fills"][0].folder.empty());
+    EXPECT_EQ(project.attributes["fills"][0].typeData, "{}");
+}
+
+TEST(NewProject, HoldsWhatAFirstImportNeeds)
+{
+    const Project project = NewProject(HOST_VERSION, "/projects/library");
+    EXPECT_EQ(project.hostVersion, HOST_VERSION);
+    EXPECT_EQ(ProjectToJson(project), ProjectToJson(NewProject(HOST_VERSION, "/projects/library")));
+
+    ASSERT_EQ(project.pens.size(), 255u);
+    std::set<std::vector<double>> colours;
+    for (std::size_t i = 0; i < project.pens.size(); ++i) {
+        const Pen& pen = project.pens[i];
+        EXPECT_EQ(pen.index, static_cast<Int16>(i + 1));
+        for (double channel : {pen.red, pen.green, pen.blue}) {
+            EXPECT_GE(channel, 0.0) << "pen " << pen.index;
+            EXPECT_LE(channel, 1.0) << "pen " << pen.index;
+        }
+        EXPECT_GE(pen.width, 0.13) << "pen " << pen.index;
+        EXPECT_LE(pen.width, 0.5) << "pen " << pen.index;
+        colours.insert({pen.red, pen.green, pen.blue});
+    }
+    EXPECT_GT(colours.size(), 240u) << "a palette, not a few colours repeated";
+
+    ASSERT_EQ(project.attributes.size(), AttributeTypeNames().size());
+    const std::vector<Attribute>& fills = project.attributes.at("fills");
+    const std::vector<Attribute>& lineTypes = project.attributes.at("lineTypes");
+    ASSERT_EQ(fills.size(), 1u);
+    ASSERT_EQ(lineTypes.size(), 1u);
+    EXPECT_EQ(fills[0].index, 1);
+    EXPECT_EQ(fills[0].name, "Solid Fill");
+    EXPECT_EQ(lineTypes[0].index, 1);
+    EXPECT_EQ(lineTypes[0].name, "Solid Line");
+    EXPECT_NE(fills[0].guid, lineTypes[0].guid);
+    // A run numbers the GUIDs it creates from the start; the default content must not meet them.
+    for (UInt32 serial = 0; serial < 10000; ++serial) {
+        ASSERT_NE(fills[0].guid, MakeHostGuid(serial));
+        ASSERT_NE(lineTypes[0].guid, MakeHostGuid(serial));
+    }
+
+    ASSERT_EQ(project.libraries.size(), 1u);
+    EXPECT_EQ(project.libraries[0].path, "/projects/library");
+    EXPECT_EQ(project.libraries[0].type, "embedded");
+}
+
+TEST(MakeHostGuid, IsAVersion4GuidThatNamesItsSerial)
+{
+    EXPECT_EQ(MakeHostGuid(0x12345678).ToUniString().ToUtf8(), "484F5354-0000-4000-8000-000012345678");
+    for (UInt32 serial : {0u, 1u, 0xFFFFFFFFu}) {
+        const GS::Guid guid = MakeHostGuid(serial);
+        EXPECT_FALSE(guid.IsNull());
+        EXPECT_EQ(guid.GetBytes()[6] >> 4, 4) << serial;
+        EXPECT_EQ(guid.GetBytes()[8] & 0xC0, 0x80) << serial;
+        EXPECT_EQ(GS::Guid(guid.ToUniString().ToUtf8().c_str()), guid);
+        EXPECT_NE(guid, MakeHostGuid(serial + 1));
+    }
+}
+
+TEST(ProjectFile, SavingIntoAMissingFolderGivesAReason)
+{
+    TempFolder folder;
+    const std::string path = folder / "no such folder/project.json";
+    std::string error;
+    EXPECT_FALSE(SaveProject(NewProject(HOST_VERSION, ""), path, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+// ---- Broken project files ----
+
+const char* const ValidGuid = "484F5354-0000-4000-8000-000000000001";
+
+std::string WithAttribute(const std::string& type, const std::string& members)
+{
+    return R"({"attributes": {")" + type + R"(": [{)" + members + "}]}}";
+}
+
+std::string AttributeMembers(const std::string& replaced, const std::string& with)
+{
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"index", "1"}, {"guid", std::string("\"") + ValidGuid + "\""}, {"name", "\"A\""}, {"folder", "[]"}};
+    std::string text;
+    for (const auto& [name, value] : members) {
+        if (name == replaced && with.empty())
+            continue;
+        text += (text.empty() ? "\"" : ", \"") + name + "\": " + (name == replaced ? with : value);
+    }
+    return text;
+}
+
+struct BrokenFile {
+    std::string name;
+    std::string contents;  // "<missing>": no file at all; "<folder>": a folder in its place
+    std::string reason;    // part of the expected one-line reason
+};
+
+void PrintTo(const BrokenFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+std::string DeeplyNested()
+{
+    const std::size_t depth = 200000;
+    return WithAttribute("layers", AttributeMembers("", "") + R"(, "deep": )" + std::string(depth, '[') +
+                                       std::string(depth, ']'));
+}
+
+std::vector<BrokenFile> BrokenFiles()
+{
+    return {
+        {"Missing", "<missing>", "cannot read project file"},
+        {"Folder", "<folder>", "Is a directory"},
+        {"Empty", "", "is not valid JSON (offset 0"},
+        {"Truncated", R"({"pens": [)", "is not valid JSON"},
+        {"InvalidUtf8", "{\"libraries\": [{\"path\": \"\xC3\x28\", \"type\": \"local\"}]}", "is not valid JSON"},
+        {"TopLevelArray", "[]", "the top level must be a JSON object"},
+        {"HostVersionText", R"({"hostVersion": "27"})", R"("hostVersion" must be a whole number)"},
+        {"PensNotArray", R"({"pens": {}})", R"("pens" must be an array)"},
+        {"PenNotObject", R"({"pens": [3]})", R"("pens[0]" must be an object)"},
+        {"PenIndexText", R"({"pens": [{"index": "1"}]})", R"("pens[0].index" must be a whole number)"},
+        {"PenColourText", R"({"pens": [{"index": 1, "red": "0.5"}]})", R"("pens[0].red" must be a number)"},
+        {"PenRepeated", R"({"pens": [{"index": 1}, {"index": 1}]})", R"("pens[1].index" repeats pen 1)"},
+        {"AttributesArray", R"({"attributes": []})", R"("attributes" must be an object)"},
+        {"UnknownAttributeType", R"({"attributes": {"walls": []}})", R"("attributes.walls" is not an attribute type)"},
+        {"AttributeTypeNotArray", R"({"attributes": {"fills": {}}})", R"("attributes.fills" must be an array)"},
+        {"GuidMissing", WithAttribute("fills", AttributeMembers("guid", "")), R"("attributes.fills[0].guid" is missing)"},
+        {"GuidNotAGuid", WithAttribute("fills", AttributeMembers("guid", R"("484F5354-0000-4000-8000-00000000000G")")),
+         R"("attributes.fills[0].guid" must be a GUID)"},
+        {"GuidNumber", WithAttribute("fills", AttributeMembers("guid", "12")), R"("attributes.fills[0].guid" must be a GUID)"},
+        {"GuidNull", WithAttribute("fills", AttributeMembers("guid", R"("00000000-0000-0000-0000-000000000000")")),
+         R"("attributes.fills[0].guid" must be a GUID)"},
+        {"IndexFraction", WithAttribute("layers", AttributeMembers("index", "1.5")),
+         R"("attributes.layers[0].index" must be a whole number)"},
+        {"IndexBeyondInt32", WithAttribute("layers", AttributeMembers("index", "3000000000")),
+         R"("attributes.layers[0].index" must be a whole number)"},
+        {"NameMissing", WithAttribute("layers", AttributeMembers("name", "")), R"("attributes.layers[0].name" is missing)"},
+        {"FolderNameNumber", WithAttribute("layers", AttributeMembers("folder", R"(["Porix", 2])")),
+         R"("attributes.layers[0].folder[1]" must be a string)"},
+        {"FolderOfUnknownType", R"({"attributeFolders": [{"attributeType": "walls", "path": [], "guid": ")" +
+                                    std::string(ValidGuid) + R"("}]})",
+         R"("attributeFolders[0].attributeType" is not an attribute type)"},
+        {"NestedItemGuid",
+         R"({"classificationSystems": [{"guid": ")" + std::string(ValidGuid) + R"(", "items": [{"guid": ")" +
+             std::string(ValidGuid) + R"(", "children": [{"guid": ")" + std::string(ValidGuid) +
+             R"("}, {"guid": null}]}]}]})",
+         R"("classificationSystems[0].items[0].children[1].guid" must be a GUID)"},
+        {"ChildrenNotArray",
+         R"({"classificationSystems": [{"guid": ")" + std::string(ValidGuid) + R"(", "items": [{"guid": ")" +
+             std::string(ValidGuid) + R"(", "children": "none"}]}]})",
+         R"("classificationSystems[0].items[0].children" must be an array)"},
+        {"DefinitionGuid",
+         R"({"propertyGroups": [{"guid": ")" + std::string(ValidGuid) + R"(", "definitions": [{"name": "x"}]}]})",
+         R"("propertyGroups[0].definitions[0].guid" is missing)"},
+        {"LibraryTypeMissing", R"({"libraries": [{"path": "/x"}]})", R"("libraries[0].type" is missing)"},
+        {"LibraryPartsObject", R"({"libraryParts": {}})", R"("libraryParts" must be an array)"},
+        {"DeeplyNested", DeeplyNested(), "nests arrays and objects more than"},
+    };
+}
+
+class BrokenProjectFile : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
+{
+    const BrokenFile& file = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    if (file.contents == "<folder>")
+        std::filesystem::create_directory(path);
+    else if (file.contents != "<missing>")
+        testsupport::WriteFile(path, file.contents);
+
+    Project project = NewProject(HOST_VERSION, "/kept");
+    const std::string before = ProjectToJson(project);
+    std::string error;
+    EXPECT_FALSE(LoadProject(path, &project, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(file.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(ProjectToJson(project), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectFile, BrokenProjectFile, ::testing::ValuesIn(BrokenFiles()),
+                         [](const ::testing::TestParamInfo<BrokenFile>& param) { return param.param.name; });
+
+}  // namespace
