@@ -14,7 +14,9 @@ set(PORIX_SUPPORT_SOURCES
   support-library/src/generic/Interface.cpp)
 
 set(PORIX_ADDON_SOURCES
+  addon/Src/Downloader.cpp
   addon/Src/Importer.cpp
+  addon/Src/Parser.cpp
   addon/Src/Porix.cpp)
 
 set(PORIX_HOSTSIM_SOURCES
@@ -50,12 +52,12 @@ function(porix_add_variant version)
   target_include_directories(porix_addon_${version} PUBLIC ${PROJECT_SOURCE_DIR}/addon/Src)
   target_compile_definitions(porix_addon_${version} PRIVATE
     PORIX_DATA_SERVER="${PORIX_DATA_SERVER}" PORIX_UPDATE_SERVICE="${PORIX_UPDATE_SERVICE}")
-  target_link_libraries(porix_addon_${version} PUBLIC ulbar_${version})
+  target_link_libraries(porix_addon_${version} PUBLIC ulbar_${version} CURL::libcurl)
   porix_bundle_code(porix_addon_${version} ${version})
 
   add_library(${bundle_name} MODULE $<TARGET_OBJECTS:porix_addon_${version}>)
   target_link_libraries(${bundle_name} PRIVATE
-    ulbar_${version} "$<LINK_LIBRARY:WHOLE_ARCHIVE,host_glue_${version}>" porix_classlib)
+    ulbar_${version} "$<LINK_LIBRARY:WHOLE_ARCHIVE,host_glue_${version}>" porix_classlib CURL::libcurl)
   target_link_options(${bundle_name} PRIVATE
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/bundle-exports.map -Wl,--no-undefined)
   set_target_properties(${bundle_name} PROPERTIES

@@ -3,4 +3,7 @@ set(PORIX_SANITIZE "" CACHE STRING "Sanitizers to build with (for example addres
 if(PORIX_SANITIZE)
   add_compile_options(-fsanitize=${PORIX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${PORIX_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND PORIX_SANITIZE MATCHES "undefined")
+    add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/sanitizer-ignorelist.txt)
+  endif()
 endif()

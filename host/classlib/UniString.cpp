@@ -92,7 +92,9 @@ std::string Utf16ToUtf8(const char16_t* units, std::size_t length)
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
         const char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        if (unit < 0x80) {
+            out.push_back(static_cast<char>(unit));
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
@@ -146,7 +148,8 @@ void UniString::Trim()
     std::size_t begin = 0;
     while (begin < end && isSpace(units_[begin]))
         ++begin;
-    units_ = units_.substr(begin, end - begin);
+    units_.erase(end);
+    units_.erase(0, begin);
 }
 
 bool UniString::BeginsWith(const UniString& prefix) const

@@ -1,0 +1,50 @@
+#include "Downloader.hpp"
+
+#include <curl/curl.h>
+
+namespace {
+
+constexpr long TransferTimeLimitSeconds = 1;
+constexpr long MaximumRedirects = 5;
+constexpr long FirstHttpErrorStatus = 400;
+
+}  // namespace
+
+std::size_t Downloader::write_callback(void* data, std::size_t size, std::size_t count, FILE* target)
+{
+    return std::fwrite(data, size, count, target);
+}
+
+bool Downloader::downloadFile(const std::string& url, const std::string& targetPath)
+{
+    FILE* target = std::fopen(targetPath.c_str(), "wb");
+    if (target == nullptr)
+        return false;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        std::fclose(target);
+        return false;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Downloader::write_callback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TransferTimeLimitSeconds);
+    // The host's process may not get signals from name resolution, and a redirect may lead
+    // only to another web address, a few times at most.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaximumRedirects);
+
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    const bool closed = std::fclose(target) == 0;
+
+    // An error page is no document: a failed status counts as a failed transfer.
+    if (result == CURLE_OK && closed && status < FirstHttpErrorStatus)
+        return true;
+    std::remove(targetPath.c_str());
+    return false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A small web server on loopback that answers what a test scripts, and remembers what was asked.
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+namespace testsupport {
+
+class TestServer {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string redirectTo;  // a path on this server, for a 302
+    };
+
+    // Port 0: an ephemeral port on 127.0.0.1.
+    explicit TestServer(int port = 0)
+    {
+        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Answer answer{404, "<html>not found</html>", ""};
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                requests_.push_back(request.path);
+                auto found = answers_.find(request.path);
+                if (found != answers_.end())
+                    answer = found->second;
+            }
+            response.status = answer.status;
+            if (!answer.redirectTo.empty())
+                response.set_header("Location", Url(answer.redirectTo));
+            response.set_content(answer.body, "application/json");
+        });
+        port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+        if (port_ <= 0)
+            throw std::runtime_error("the test server cannot listen on 127.0.0.1:" + std::to_string(port));
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~TestServer()
+    {
+        server_.stop();
+        thread_.join();
+    }
+
+    TestServer(const TestServer&) = delete;
+    TestServer& operator=(const TestServer&) = delete;
+
+    void Set(const std::string& path, Answer answer)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        answers_[path] = std::move(answer);
+    }
+
+    std::vector<std::string> Requests() const
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return requests_;
+    }
+
+    int Port() const { return port_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex lock_;
+    std::map<std::string, Answer> answers_;
+    std::vector<std::string> requests_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,104 @@
+// Fetching one document into a file, against a web server on loopback.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Downloader.hpp"
+#include "TestServer.hpp"
+#include "TestSupport.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+using testsupport::TestServer;
+
+struct Transfer {
+    std::string name;
+    TestServer::Answer answer;
+    bool expectedResult;
+    bool fileExpected;
+};
+
+void PrintTo(const Transfer& transfer, std::ostream* out)
+{
+    *out << transfer.name;
+}
+
+class DownloaderTransfer : public ::testing::TestWithParam<Transfer> {};
+
+TEST_P(DownloaderTransfer, KeepsTheBodyOnlyOfASuccessfulAnswer)
+{
+    const Transfer& transfer = GetParam();
+    TestServer server;
+    server.Set("/doc.json", transfer.answer);
+    TempFolder folder;
+    const std::string target = folder / "doc.json";
+    testsupport::WriteFile(target, "an older download");
+
+    EXPECT_EQ(Downloader::downloadFile(server.Url("/doc.json"), target), transfer.expectedResult);
+    ASSERT_EQ(fs::exists(target), transfer.fileExpected);
+    if (transfer.fileExpected) {
+        EXPECT_EQ(testsupport::ReadFile(target), transfer.answer.body);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloader, DownloaderTransfer,
+    ::testing::Values(Transfer{"Document", {200, R"([{"Name": "Kelto Thermo 36.5"}])", ""}, true, true},
+                      Transfer{"EmptyBody", {200, "", ""}, true, true},
+                      Transfer{"NotFoundPage", {404, "<html>not found</html>", ""}, false, false},
+                      Transfer{"ServerError", {500, "<html>broken</html>", ""}, false, false}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(Downloader, FollowsARedirectAndKeepsTheFinalBody)
+{
+    TestServer server;
+    server.Set("/old.json", {302, "", "/new.json"});
+    server.Set("/new.json", {200, "[1, 2, 3]", ""});
+    TempFolder folder;
+    EXPECT_TRUE(Downloader::downloadFile(server.Url("/old.json"), folder / "doc.json"));
+    EXPECT_EQ(testsupport::ReadFile(folder / "doc.json"), "[1, 2, 3]");
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/old.json", "/new.json"}));
+}
+
+TEST(Downloader, GivesUpOnAServerThatNeverAnswersAndLeavesNoFile)
+{
+    // A listening socket that never accepts: the connection is made, no answer ever comes.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/doc.json";
+
+    TempFolder folder;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Downloader::downloadFile(url, folder / "doc.json"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ::close(listener);
+    EXPECT_FALSE(fs::exists(folder / "doc.json"));
+    // Without a limit on the transfer this would wait for ever; the bound is loose on purpose.
+    EXPECT_LT(waited, std::chrono::seconds(10));
+}
+
+TEST(Downloader, ATargetInAMissingFolderFailsWithoutATransfer)
+{
+    TestServer server;
+    server.Set("/doc.json", {200, "[]", ""});
+    TempFolder folder;
+    EXPECT_FALSE(Downloader::downloadFile(server.Url("/doc.json"), folder / "missing/doc.json"));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+}  // namespace
