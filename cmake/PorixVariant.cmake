@@ -26,10 +26,12 @@ set(PORIX_HOSTSIM_SOURCES
   host/sim/Simulator.cpp)
 
 # Code that goes into a bundle: hidden by default so that only the binding functions are seen,
-# and no unique symbols, so that unloading the bundle really unloads it.
+# and no unique symbols (GCC makes them; clang does not), so that unloading the bundle really
+# unloads it.
 function(porix_bundle_code target version)
   target_compile_definitions(${target} PUBLIC HOST_VERSION=${version})
-  target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden -fno-gnu-unique)
+  target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden
+                                           $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   porix_warnings(${target})
 endfunction()
 
@@ -58,8 +60,12 @@ function(porix_add_variant version)
   add_library(${bundle_name} MODULE $<TARGET_OBJECTS:porix_addon_${version}>)
   target_link_libraries(${bundle_name} PRIVATE
     ulbar_${version} "$<LINK_LIBRARY:WHOLE_ARCHIVE,host_glue_${version}>" porix_classlib CURL::libcurl)
-  target_link_options(${bundle_name} PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/bundle-exports.map -Wl,--no-undefined)
+  target_link_options(${bundle_name} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/bundle-exports.map)
+  # Every symbol resolves at link time, except with clang's sanitizers, whose runtime only the
+  # host program carries.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND PORIX_SANITIZE))
+    target_link_options(${bundle_name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${bundle_name} PROPERTIES
     PREFIX "" SUFFIX ".so" OUTPUT_NAME ${bundle_name}
     LIBRARY_OUTPUT_DIRECTORY ${bundle_dir}
