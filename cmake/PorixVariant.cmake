@@ -23,7 +23,8 @@ set(PORIX_HOSTSIM_SOURCES
   host/sim/FunctionTable.cpp
   host/sim/Project.cpp
   host/sim/RunLog.cpp
-  host/sim/Simulator.cpp)
+  host/sim/Simulator.cpp
+  host/sim/TextFile.cpp)
 
 # Code that goes into a bundle: hidden by default so that only the binding functions are seen,
 # and no unique symbols (GCC makes them; clang does not), so that unloading the bundle really
@@ -41,13 +42,13 @@ function(porix_add_variant version)
   set(bundle_dir ${addons_dir}/${bundle_name}.bundle)
 
   add_library(host_glue_${version} STATIC host/glue/Glue.cpp)
-  target_link_libraries(host_glue_${version} PUBLIC porix_classlib)
+  target_link_libraries(host_glue_${version} PUBLIC host_classlib)
   porix_bundle_code(host_glue_${version} ${version})
 
   add_library(ulbar_${version} STATIC ${PORIX_SUPPORT_SOURCES})
   target_include_directories(ulbar_${version} PUBLIC ${PROJECT_SOURCE_DIR}/support-library/src)
   target_include_directories(ulbar_${version} SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-  target_link_libraries(ulbar_${version} PUBLIC porix_classlib)
+  target_link_libraries(ulbar_${version} PUBLIC host_classlib)
   porix_bundle_code(ulbar_${version} ${version})
 
   add_library(porix_addon_${version} OBJECT ${PORIX_ADDON_SOURCES})
@@ -59,7 +60,7 @@ function(porix_add_variant version)
 
   add_library(${bundle_name} MODULE $<TARGET_OBJECTS:porix_addon_${version}>)
   target_link_libraries(${bundle_name} PRIVATE
-    ulbar_${version} "$<LINK_LIBRARY:WHOLE_ARCHIVE,host_glue_${version}>" porix_classlib CURL::libcurl)
+    ulbar_${version} "$<LINK_LIBRARY:WHOLE_ARCHIVE,host_glue_${version}>" host_classlib CURL::libcurl)
   target_link_options(${bundle_name} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/bundle-exports.map)
   # Every symbol resolves at link time, except with clang's sanitizers, whose runtime only the
   # host program carries.
@@ -98,12 +99,11 @@ function(porix_add_variant version)
   target_compile_definitions(hostsim_lib_${version} PUBLIC HOST_VERSION=${version})
   target_include_directories(hostsim_lib_${version} PUBLIC ${PROJECT_SOURCE_DIR}/host/sim)
   target_include_directories(hostsim_lib_${version} SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
-  target_link_libraries(hostsim_lib_${version} PUBLIC porix_classlib ${CMAKE_DL_LIBS})
+  target_link_libraries(hostsim_lib_${version} PUBLIC host_internal ${CMAKE_DL_LIBS})
   porix_warnings(hostsim_lib_${version})
 
   add_executable(hostsim${version} host/cli/Main.cpp)
   target_link_libraries(hostsim${version} PRIVATE hostsim_lib_${version})
   set_target_properties(hostsim${version} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  add_dependencies(hostsim${version} ${bundle_name})
   porix_warnings(hostsim${version})
 endfunction()

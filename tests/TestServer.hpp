@@ -17,7 +17,7 @@ public:
     struct Answer {
         int status = 200;
         std::string body;
-        std::string redirectTo;  // a path on this server, for a 302
+        std::string redirectTo;  // for a 302: a path on this server, or a whole address
     };
 
     // Port 0: an ephemeral port on 127.0.0.1.
@@ -34,7 +34,9 @@ public:
             }
             response.status = answer.status;
             if (!answer.redirectTo.empty())
-                response.set_header("Location", Url(answer.redirectTo));
+                response.set_header("Location", answer.redirectTo.find("://") == std::string::npos
+                                                    ? Url(answer.redirectTo)
+                                                    : answer.redirectTo);
             response.set_content(answer.body, "application/json");
         });
         port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);

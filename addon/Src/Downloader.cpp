@@ -6,7 +6,8 @@ namespace {
 
 constexpr long TransferTimeLimitSeconds = 1;
 constexpr long MaximumRedirects = 5;
-constexpr long FirstHttpErrorStatus = 400;
+constexpr long FirstSuccessStatus = 200;
+constexpr long LastSuccessStatus = 299;
 
 }  // namespace
 
@@ -25,25 +26,32 @@ bool Downloader::downloadFile(const std::string& url, const std::string& targetP
         std::fclose(target);
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Downloader::write_callback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, target);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TransferTimeLimitSeconds);
     // The host's process may not get signals from name resolution, and a redirect may lead
-    // only to another web address, a few times at most.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaximumRedirects);
+    // only to another web address, a few times at most. A libcurl that refuses any of these
+    // options is not used at all.
+    const CURLcode options[] = {
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str()),
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L),
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Downloader::write_callback),
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, target),
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, TransferTimeLimitSeconds),
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L),
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaximumRedirects),
+    };
+    bool optionsSet = true;
+    for (const CURLcode option : options)
+        optionsSet = optionsSet && option == CURLE_OK;
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = optionsSet ? curl_easy_perform(curl) : CURLE_FAILED_INIT;
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     const bool closed = std::fclose(target) == 0;
 
-    // An error page is no document: a failed status counts as a failed transfer.
-    if (result == CURLE_OK && closed && status < FirstHttpErrorStatus)
+    // Only a successful answer carries the document: an error page or a redirect that could not
+    // be followed counts as a failed transfer.
+    if (result == CURLE_OK && closed && status >= FirstSuccessStatus && status <= LastSuccessStatus)
         return true;
     std::remove(targetPath.c_str());
     return false;

@@ -173,17 +173,34 @@ void CreateOrUpdateComposite(const Composite& /*composite*/, const GS::Array<Bui
 {
 }
 
-// The brand item of a block: matched by the exact brand text; any other brand gets none.
-API_Guid ChooseBrandItem(const BuildingMaterial& material, const BrandItems& items)
+enum class Brand { Other, Kelto, Venthora, Marlo };
+
+// A block's brand, matched by its exact text; any other brand, or none, is no brand of the catalogue.
+Brand BrandOf(const BuildingMaterial& material)
 {
     if (material.brand == nullptr)
-        return APINULLGuid;
+        return Brand::Other;
     if (*material.brand == GS::UniString("Kelto"))
-        return items.kelto;
+        return Brand::Kelto;
     if (*material.brand == GS::UniString("Venthora"))
-        return items.venthora;
+        return Brand::Venthora;
     if (*material.brand == GS::UniString("Marlo"))
-        return items.marlo;
+        return Brand::Marlo;
+    return Brand::Other;
+}
+
+API_Guid ItemOf(Brand brand, const BrandItems& items)
+{
+    switch (brand) {
+        case Brand::Kelto:
+            return items.kelto;
+        case Brand::Venthora:
+            return items.venthora;
+        case Brand::Marlo:
+            return items.marlo;
+        case Brand::Other:
+            break;
+    }
     return APINULLGuid;
 }
 
@@ -192,14 +209,15 @@ void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, cons
                              const API_Guid& calculationGroup)
 {
     for (const BuildingMaterial* material : materials) {
-        const API_Guid item = ChooseBrandItem(*material, items);
-        const bool secondBrand = item == items.venthora;
+        const Brand brand = BrandOf(*material);
+        const API_Guid item = ItemOf(brand, items);
         if (!CreateOrUpdateBuildingMaterial(*material, item))
             return;
-        if (calculationGroup != APINULLGuid && !AddToMaterialList(*material, secondBrand ? 1 : 0, calculationGroup))
+        if (calculationGroup != APINULLGuid &&
+            !AddToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup))
             return;
         // Blocks of the second brand are not laid as walls of their own.
-        if (!secondBrand && !CreateOrUpdateSingleSkinComposite(*material))
+        if (brand != Brand::Venthora && !CreateOrUpdateSingleSkinComposite(*material))
             return;
     }
 }

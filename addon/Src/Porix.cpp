@@ -23,17 +23,26 @@ constexpr Int32 ImportItem = 1;
 constexpr Int32 ManualItem = 2;
 constexpr short ResourceStringType = 0;
 
+void ReportUnexpected(const char* what) noexcept
+{
+    try {
+        ACAPI_WriteReport("Unexpected error in Porix: %s", true, what);
+    } catch (...) {
+        // Not even the report could be written; the host must still not see the exception.
+    }
+}
+
 // Nothing the add-on throws may reach the host: it becomes one report, and the caller answers
 // what it answers for a failure.
 template <typename Body, typename Result>
-Result Guarded(Body body, Result onException)
+Result Guarded(Body body, Result onException) noexcept
 {
     try {
         return body();
     } catch (const std::exception& exception) {
-        ACAPI_WriteReport("Unexpected error in Porix: %s", true, exception.what());
+        ReportUnexpected(exception.what());
     } catch (...) {
-        ACAPI_WriteReport("Unexpected error in Porix: %s", true, "unknown exception");
+        ReportUnexpected("unknown exception");
     }
     return onException;
 }

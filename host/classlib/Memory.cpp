@@ -1,4 +1,4 @@
-#include "BM/Memory.hpp"
+#include "HostMemory.hpp"
 
 #include <atomic>
 #include <cstdlib>

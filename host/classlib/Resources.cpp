@@ -1,4 +1,4 @@
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 
 #include <cctype>
 #include <fstream>

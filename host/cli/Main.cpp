@@ -398,6 +398,11 @@ int Run(const Options& options)
     std::string reason;
     if (openProject && !hostsim::LoadProject(options.projectFile, &project, &reason))
         throw UsageError(reason);
+    // Attribute type numbers and records differ between host versions: a project is opened only
+    // by the host that saved it.
+    if (openProject && project.hostVersion != HOST_VERSION)
+        throw UsageError("project file " + options.projectFile + " is for host " +
+                         std::to_string(project.hostVersion) + ", this is host " + std::to_string(HOST_VERSION));
 
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)

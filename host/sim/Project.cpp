@@ -1,4 +1,5 @@
 #include "Project.hpp"
+#include "TextFile.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -757,22 +758,7 @@ bool LoadProject(const std::string& path, Project* project, std::string* error)
 
 bool SaveProject(const Project& project, const std::string& path, std::string* error)
 {
-    const std::string text = ProjectToJson(project) + "\n";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        if (error != nullptr)
-            *error = "cannot write project file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = written ? 0 : errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        if (error != nullptr)
-            *error = "cannot write project file " + path + ": " + std::strerror(written ? errno : writeError);
-        return false;
-    }
-    return true;
+    return WriteTextFile(path, ProjectToJson(project) + "\n", "project file", error);
 }
 
 }  // namespace hostsim

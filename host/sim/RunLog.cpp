@@ -1,4 +1,5 @@
 #include "RunLog.hpp"
+#include "TextFile.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -117,22 +118,7 @@ std::string RunLogToJson(const std::vector<host::JournalEntry>& entries)
 
 bool WriteRunLog(const std::vector<host::JournalEntry>& entries, const std::string& path, std::string* error)
 {
-    const std::string text = RunLogToJson(entries) + "\n";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        if (error != nullptr)
-            *error = "cannot write run log " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = written ? 0 : errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        if (error != nullptr)
-            *error = "cannot write run log " + path + ": " + std::strerror(written ? errno : writeError);
-        return false;
-    }
-    return true;
+    return WriteTextFile(path, RunLogToJson(entries) + "\n", "run log", error);
 }
 
 }  // namespace hostsim

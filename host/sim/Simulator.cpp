@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 
 namespace hostsim {
 

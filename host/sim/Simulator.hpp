@@ -37,7 +37,7 @@ struct UndoStep {
 };
 
 struct LoadedAddOn {
-    std::string bundleName;  // "Porix_AC27"
+    std::string bundleName;  // the bundle folder's name without ".bundle"
     std::string bundlePath;
     void* library = nullptr;
     GSResModule resModule = 0;

@@ -68,6 +68,24 @@ TEST(Downloader, FollowsARedirectAndKeepsTheFinalBody)
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/old.json", "/new.json"}));
 }
 
+TEST(Downloader, RefusesRedirectsToOtherSchemesAndEndlessChains)
+{
+    TestServer server;
+    TempFolder folder;
+    testsupport::WriteFile(folder / "secret.txt", "local file");
+    server.Set("/to-file.json", {302, "", "file://" + (folder / "secret.txt")});
+    for (int hop = 0; hop < 6; ++hop)
+        server.Set("/hop" + std::to_string(hop), {302, "", "/hop" + std::to_string(hop + 1)});
+    server.Set("/hop6", {200, "[]", ""});
+    server.Set("/no-location.json", {302, "moved", ""});
+
+    for (const std::string path : {"/to-file.json", "/hop0", "/no-location.json"}) {
+        EXPECT_FALSE(Downloader::downloadFile(server.Url(path), folder / "doc.json")) << path;
+        EXPECT_FALSE(fs::exists(folder / "doc.json")) << path;
+    }
+    EXPECT_TRUE(Downloader::downloadFile(server.Url("/hop1"), folder / "doc.json")) << "five redirects are followed";
+}
+
 TEST(Downloader, GivesUpOnAServerThatNeverAnswersAndLeavesNoFile)
 {
     // A listening socket that never accepts: the connection is made, no answer ever comes.

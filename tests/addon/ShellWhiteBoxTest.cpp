@@ -1,11 +1,12 @@
 // The add-on's objects, linked with the glue into this process and bound to the simulated host.
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "HostBinding.hpp"
 #include "Porix.hpp"
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 #include "Simulator.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
@@ -17,13 +18,18 @@ namespace {
 const std::string BundleName = "Porix_AC" + std::to_string(HOST_VERSION);
 const std::string BundleFolder = std::string(PORIX_ADDON_FOLDER) + "/" + BundleName + ".bundle";
 
-// Declared first: the glue is bound once per process, and later tests bind it.
+// The glue stays bound once a test has bound it, so this runs in a fresh process.
 TEST(Glue, AnswersNotInitialisedBeforeTheHostBindsIt)
 {
-    EXPECT_EQ(ulbar::Interface::RegisterMenu(32700, 0, 0, 0), APIERR_NOTINIT);
-    IO::Location location;
-    EXPECT_EQ(ACAPI_GetOwnLocation(&location), APIERR_NOTINIT);
-    EXPECT_EQ(ACAPI_GetOwnResModule(), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            IO::Location location;
+            const bool unbound = ulbar::Interface::RegisterMenu(32700, 0, 0, 0) == APIERR_NOTINIT &&
+                                 ACAPI_GetOwnLocation(&location) == APIERR_NOTINIT && ACAPI_GetOwnResModule() == 0;
+            std::exit(unbound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class BoundAddOn : public ::testing::Test {

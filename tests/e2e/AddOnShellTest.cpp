@@ -12,7 +12,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/writer.h>
 
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 #include "Simulator.hpp"
 #include "TestSupport.hpp"
 
@@ -234,6 +234,38 @@ INSTANTIATE_TEST_SUITE_P(AddOnShell, ExceptionsStayInTheAddOn,
                                            ThrowingService{RegisterMenuFunction, "RegisterInterface"},
                                            ThrowingService{InstallMenuHandlerFunction, "Initialize"},
                                            ThrowingService{"ACAPI_CallUndoableCommand", "PorixCommandHandler"}));
+
+struct BodyFault {
+    std::string function;
+    std::vector<std::string> expectedReports;
+};
+
+void PrintTo(const BodyFault& fault, std::ostream* out)
+{
+    *out << fault.function << " throws";
+}
+
+class ExceptionsInTheCommandBody : public AddOnShell, public ::testing::WithParamInterface<BodyFault> {};
+
+TEST_P(ExceptionsInTheCommandBody, LeaveTheCommandSuccessfulAndTheHostUntouched)
+{
+    LoadBundle();
+    host.GetFaultPlan().Throw(GetParam().function);
+    EXPECT_EQ(host.RunMenuCommand(32700, 1), NoError);
+    EXPECT_EQ(host.UndoSteps().size(), 1u);
+    for (const JournalEntry& event : host.GetJournal().OfKind(JournalEntry::Kind::Event))
+        EXPECT_NE(event.name, "exception") << "reached the host: " << event.text;
+    std::vector<std::string> reports;
+    for (const JournalEntry& report : Reports(host))
+        reports.push_back(report.text);
+    EXPECT_EQ(reports, GetParam().expectedReports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddOnShell, ExceptionsInTheCommandBody,
+    ::testing::Values(BodyFault{"IO::Folder", {"Unexpected error in Porix: injected fault in IO::Folder"}},
+                      // Not even the report of the exception can be written.
+                      BodyFault{"ACAPI_WriteReport", {}}));
 
 TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
 {

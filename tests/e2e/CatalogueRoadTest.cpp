@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 #include "Simulator.hpp"
 #include "TestServer.hpp"
 #include "TestSupport.hpp"
@@ -233,13 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingDocument{"composites.json", "Composites data file could not be found"}),
     [](const auto& test) { return test.param.fileName.substr(0, test.param.fileName.find('.')); });
 
-TEST_F(CatalogueRoad, ADocumentThatCannotBeReadEndsTheImportWithoutAnAlert)
+class UnreadableDocument : public CatalogueRoad, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnreadableDocument, EndsTheImportWithoutAMessageOrTheFinalAlert)
 {
     Load();
-    host->GetFaultPlan().Fail("IO::File::ReadBin", IO::Error);
+    host->GetFaultPlan().Fail(GetParam(), IO::Error);
     Import();
     EXPECT_EQ(Reports(), (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage}));
     EXPECT_FALSE(FinalAlertShown());
 }
+
+INSTANTIATE_TEST_SUITE_P(CatalogueRoad, UnreadableDocument,
+                         ::testing::Values("IO::File::GetDataLength", "IO::File::Open", "IO::File::ReadBin"),
+                         [](const auto& test) { return test.param.substr(test.param.rfind(':') + 1); });
 
 }  // namespace

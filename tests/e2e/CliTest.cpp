@@ -93,6 +93,7 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
 {
     TempFolder scratch;
     testsupport::WriteFile(scratch / "broken.json", R"({"pens": [)");
+    testsupport::WriteFile(scratch / "other-host.json", R"({"hostVersion": )" + std::to_string(HOST_VERSION == 27 ? 26 : 27) + "}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
     std::filesystem::create_directory(scratch / "empty");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
@@ -123,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}},
         {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}},
         {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}},
+        {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}},
         {"UnknownOption", {"--frobnicate", "{addons}"}},
         {"UnknownShortOption", {"-x", "{addons}"}},
         {"MissingOptionValue", {"{addons}", "--save"}},

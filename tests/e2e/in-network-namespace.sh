@@ -16,6 +16,8 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 HOSTNAME... -- COMMAND..." >&2; exit 2; }
 
 if [ "${PORIX_IN_NAMESPACE:-}" = 1 ]; then
+    # Nothing leaves the namespace, not even through a proxy.
+    unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY
     ip link set lo up
     table=$(mktemp)
     trap 'rm -f "$table"' EXIT

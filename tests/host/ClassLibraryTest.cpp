@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "API_Guid.hpp"
-#include "BM/Memory.hpp"
+#include "HostMemory.hpp"
 #include "DG/Alert.hpp"
 #include "GS/Guid.hpp"
 #include "GS/UniString.hpp"
@@ -17,7 +17,7 @@
 #include "IO/File.hpp"
 #include "IO/Folder.hpp"
 #include "IO/Location.hpp"
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 #include "TestSupport.hpp"
 
 namespace {

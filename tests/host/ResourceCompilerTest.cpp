@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "GS/UniString.hpp"
-#include "RS/Resources.hpp"
+#include "HostResources.hpp"
 #include "TestSupport.hpp"
 
 #ifndef HOSTRC_BINARY

@@ -120,11 +120,11 @@ TEST(SimulatedHost, InjectedFaultsFailTheChosenCallOnlyAndChangeNothing)
 TEST(SimulatedHost, ReportsAreFormattedAndJournaledWithTheirAlertFlag)
 {
     hostsim::Host host;
-    EXPECT_EQ(Report("Could not create %s folder", 1, "/data/ulbar"), NoError);
+    EXPECT_EQ(Report("Could not open %s", 1, "/data/notes.txt"), NoError);
     EXPECT_EQ(Report("100%% done, %d left", 0, 3), NoError);
     const std::vector<JournalEntry> reports = host.GetJournal().OfKind(JournalEntry::Kind::Report);
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].text, "Could not create /data/ulbar folder");
+    EXPECT_EQ(reports[0].text, "Could not open /data/notes.txt");
     EXPECT_TRUE(reports[0].alertFlag);
     EXPECT_EQ(reports[1].text, "100% done, 3 left");
     EXPECT_FALSE(reports[1].alertFlag);

@@ -14,6 +14,3 @@ GSSize BMGetPtrSize(GSConstPtr pointer);
 
 void* GS_malloc(std::size_t size);
 void GS_free(void* pointer);
-
-// Handles and pointers allocated and not yet released, for leak checks.
-Int32 BMLiveBlockCount();
