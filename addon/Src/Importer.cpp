@@ -89,9 +89,9 @@ bool Download(const char* fileName, const char* failureMessage, IO::Location* lo
     GS::UniString path;
     location->ToPath(&path);
     const std::string address = std::string(PORIX_DATA_SERVER) + DataServerPath + fileName;
-    UInt64 length = 0;
     if (Downloader::downloadFile(address, path.ToCStr().Get())) {
         const IO::File file(*location, IO::File::Fail);
+        UInt64 length = 0;
         if (file.GetStatus() == NoError && file.GetDataLength(&length) == NoError && length != 0)
             return true;
     }

@@ -39,13 +39,6 @@ const rapidjson::Value* FindMember(const rapidjson::Value& object, const char (&
     return member == object.MemberEnd() ? nullptr : &member->value;
 }
 
-template <std::size_t N>
-const rapidjson::Value* FindString(const rapidjson::Value& object, const char (&key)[N])
-{
-    const rapidjson::Value* value = FindMember(object, key);
-    return value != nullptr && value->IsString() ? value : nullptr;
-}
-
 // A string with an escaped NUL ends there, as the host's text conversion reads up to the first NUL.
 GS::UniString ToUniString(const rapidjson::Value& value)
 {
@@ -134,6 +127,14 @@ const rapidjson::Value* StringOf(const rapidjson::Value* value)
     return value != nullptr && value->IsString() ? value : nullptr;
 }
 
+// Texts go through the record's setters, which trim them.
+template <auto Setter>
+void ReadText(const rapidjson::Value* value, BuildingMaterial& record)
+{
+    if (const rapidjson::Value* text = StringOf(value))
+        (record.*Setter)(ToUniString(*text));
+}
+
 void ReadNumber(const rapidjson::Value* value, std::unique_ptr<double>& field)
 {
     if (value != nullptr && value->IsNumber())
@@ -154,17 +155,13 @@ BuildingMaterial* ReadBuildingMaterial(const rapidjson::Value& object)
     const Members members = FindKnownMembers(object);
     auto material = std::make_unique<BuildingMaterial>();
     BuildingMaterial& record = *material;
-    if (const rapidjson::Value* value = StringOf(members[Manufacturer]))
-        record.setManufacturer(ToUniString(*value));
-    if (const rapidjson::Value* value = StringOf(members[Brand]))
-        record.setBrand(ToUniString(*value));
-    if (const rapidjson::Value* value = StringOf(members[Name]))
-        record.setName(ToUniString(*value));
+    ReadText<&BuildingMaterial::setManufacturer>(members[Manufacturer], record);
+    ReadText<&BuildingMaterial::setBrand>(members[Brand], record);
+    ReadText<&BuildingMaterial::setName>(members[Name], record);
     ReadInteger(members[Red], record.red);
     ReadInteger(members[Green], record.green);
     ReadInteger(members[Blue], record.blue);
-    if (const rapidjson::Value* value = StringOf(members[Description]))
-        record.setDescription(ToUniString(*value));
+    ReadText<&BuildingMaterial::setDescription>(members[Description], record);
     ReadNumber(members[ThermalConductivity], record.thermalConductivity);
     ReadNumber(members[Density], record.density);
     ReadNumber(members[HeatCapacity], record.heatCapacity);
@@ -180,22 +177,16 @@ BuildingMaterial* ReadBuildingMaterial(const rapidjson::Value& object)
     ReadNumber(members[Depth], record.depth);
     ReadNumber(members[TextureHeight], record.textureHeight);
     ReadNumber(members[TextureWidth], record.textureWidth);
-    if (const rapidjson::Value* value = StringOf(members[CompressiveStrengthClass]))
-        record.setCompressiveStrengthClass(ToUniString(*value));
+    ReadText<&BuildingMaterial::setCompressiveStrengthClass>(members[CompressiveStrengthClass], record);
     ReadNumber(members[CompressiveStrength], record.compressiveStrength);
-    if (const rapidjson::Value* value = StringOf(members[FireProtection]))
-        record.setFireProtectionClass(ToUniString(*value));
-    if (const rapidjson::Value* value = StringOf(members[DataSource]))
-        record.setDataSource(ToUniString(*value));
-    if (const rapidjson::Value* value = StringOf(members[Guid]))
-        record.setGuid(ToUniString(*value));
+    ReadText<&BuildingMaterial::setFireProtectionClass>(members[FireProtection], record);
+    ReadText<&BuildingMaterial::setDataSource>(members[DataSource], record);
+    ReadText<&BuildingMaterial::setGuid>(members[Guid], record);
     ReadNumber(members[Mortar], record.mortar);
     ReadNumber(members[Quantity], record.quantity);
     ReadNumber(members[IntersectionPriority], record.intersectionPriority);
-    if (const rapidjson::Value* value = StringOf(members[FireResistanceLoadBearing]))
-        record.setFireResistanceLoadBearing(ToUniString(*value));
-    if (const rapidjson::Value* value = StringOf(members[FireResistanceNotLoadBearing]))
-        record.setFireResistanceNotLoadBearing(ToUniString(*value));
+    ReadText<&BuildingMaterial::setFireResistanceLoadBearing>(members[FireResistanceLoadBearing], record);
+    ReadText<&BuildingMaterial::setFireResistanceNotLoadBearing>(members[FireResistanceNotLoadBearing], record);
     ReadNumber(members[UValue], record.uValue);
     ReadNumber(members[SoundInsulation], record.soundInsulation);
     return material.release();
@@ -204,9 +195,9 @@ BuildingMaterial* ReadBuildingMaterial(const rapidjson::Value& object)
 Composite* ReadComposite(const rapidjson::Value& object)
 {
     auto composite = std::make_unique<Composite>();
-    if (const rapidjson::Value* value = FindString(object, NameField))
+    if (const rapidjson::Value* value = StringOf(FindMember(object, NameField)))
         composite->name = ToUniString(*value);
-    if (const rapidjson::Value* value = FindString(object, ManufacturerField))
+    if (const rapidjson::Value* value = StringOf(FindMember(object, ManufacturerField)))
         composite->manufacturer = ToUniString(*value);
     const rapidjson::Value* guids = FindMember(object, MaterialGuidsField);
     if (guids != nullptr && guids->IsArray()) {
