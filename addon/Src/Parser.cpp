@@ -1,5 +1,6 @@
 #include "Parser.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -54,27 +55,35 @@ bool ParseRootArray(const GS::UniString& text, rapidjson::Document& document)
     return !document.HasParseError() && document.IsArray();
 }
 
-// The building-material keys in the order the reader applies them; Keys and Key agree.
+// The building-material keys in the order the reader applies them.
 enum Key : std::size_t {
-    Manufacturer, Brand, Name, Red, Green, Blue, Description, ThermalConductivity, Density, HeatCapacity,
-    EmbodiedEnergy, EmbodiedCarbon, Porosity, SpecificHeat, N2OContent, COContent, CO2Content, Height, Width,
-    Depth, TextureHeight, TextureWidth, CompressiveStrengthClass, CompressiveStrength, FireProtection,
-    DataSource, Guid, Mortar, Quantity, IntersectionPriority, FireResistanceLoadBearing,
-    FireResistanceNotLoadBearing, UValue, SoundInsulation, KeyCount
+#define BUILDING_MATERIAL_FIELD(constant, key, field) field##Key,
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_FIELD
+    KeyCount
 };
 
 constexpr const char* Keys[KeyCount] = {
-    ManufacturerField, BrandField, NameField, RedField, GreenField, BlueField, DescriptionField,
-    ThermalConductivityField, DensityField, HeatCapacityField, EmbodiedEnergyField, EmbodiedCarbonField,
-    PorosityField, SpecificHeatField, N2OContentField, COContentField, CO2ContentField, HeightField, WidthField,
-    DepthField, TextureHeightField, TextureWidthField, CompressiveStrengthClassField, CompressiveStrengthField,
-    FireProtectionClass, DataSourceField, GuidField, MortarField, QuantityField, IntersectionPriorityField,
-    FireResistanceLoadBearingField, FireResistanceNotLoadBearingField, UValueField, SoundInsulationField,
+#define BUILDING_MATERIAL_FIELD(constant, key, field) constant,
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_FIELD
 };
 
 // Keys grouped by length, so that a member name is compared with at most a few keys.
-constexpr std::size_t LongestKey = 32;
-constexpr std::size_t MostKeysOfOneLength = 6;
+constexpr std::size_t LongestKey = []() {
+    std::size_t longest = 0;
+    for (const char* key : Keys)
+        longest = std::max(longest, std::char_traits<char>::length(key));
+    return longest;
+}();
+
+constexpr std::size_t MostKeysOfOneLength = []() {
+    std::size_t count[LongestKey + 1] = {};
+    std::size_t most = 0;
+    for (const char* key : Keys)
+        most = std::max(most, ++count[std::char_traits<char>::length(key)]);
+    return most;
+}();
 
 struct KeysByLength {
     std::size_t count[LongestKey + 1] = {};
@@ -107,7 +116,7 @@ std::size_t KeyOf(const rapidjson::Value& name)
     return KeyCount;
 }
 
-// One pass over the members instead of a search for each of the 34 keys, which took a tenth of the
+// One pass over the members instead of a search for each key, which took a tenth of the
 // reader's time on a full catalogue. As with a search, the first member of a name is the one that counts.
 using Members = std::array<const rapidjson::Value*, KeyCount>;
 
@@ -155,40 +164,13 @@ BuildingMaterial* ReadBuildingMaterial(const rapidjson::Value& object)
     const Members members = FindKnownMembers(object);
     auto material = std::make_unique<BuildingMaterial>();
     BuildingMaterial& record = *material;
-    ReadText<&BuildingMaterial::setManufacturer>(members[Manufacturer], record);
-    ReadText<&BuildingMaterial::setBrand>(members[Brand], record);
-    ReadText<&BuildingMaterial::setName>(members[Name], record);
-    ReadInteger(members[Red], record.red);
-    ReadInteger(members[Green], record.green);
-    ReadInteger(members[Blue], record.blue);
-    ReadText<&BuildingMaterial::setDescription>(members[Description], record);
-    ReadNumber(members[ThermalConductivity], record.thermalConductivity);
-    ReadNumber(members[Density], record.density);
-    ReadNumber(members[HeatCapacity], record.heatCapacity);
-    ReadNumber(members[EmbodiedEnergy], record.embodiedEnergy);
-    ReadNumber(members[EmbodiedCarbon], record.embodiedCarbon);
-    ReadNumber(members[Porosity], record.porosity);
-    ReadNumber(members[SpecificHeat], record.specificHeat);
-    ReadNumber(members[N2OContent], record.n2oContent);
-    ReadNumber(members[COContent], record.coContent);
-    ReadNumber(members[CO2Content], record.co2Content);
-    ReadNumber(members[Height], record.height);
-    ReadNumber(members[Width], record.width);
-    ReadNumber(members[Depth], record.depth);
-    ReadNumber(members[TextureHeight], record.textureHeight);
-    ReadNumber(members[TextureWidth], record.textureWidth);
-    ReadText<&BuildingMaterial::setCompressiveStrengthClass>(members[CompressiveStrengthClass], record);
-    ReadNumber(members[CompressiveStrength], record.compressiveStrength);
-    ReadText<&BuildingMaterial::setFireProtectionClass>(members[FireProtection], record);
-    ReadText<&BuildingMaterial::setDataSource>(members[DataSource], record);
-    ReadText<&BuildingMaterial::setGuid>(members[Guid], record);
-    ReadNumber(members[Mortar], record.mortar);
-    ReadNumber(members[Quantity], record.quantity);
-    ReadNumber(members[IntersectionPriority], record.intersectionPriority);
-    ReadText<&BuildingMaterial::setFireResistanceLoadBearing>(members[FireResistanceLoadBearing], record);
-    ReadText<&BuildingMaterial::setFireResistanceNotLoadBearing>(members[FireResistanceNotLoadBearing], record);
-    ReadNumber(members[UValue], record.uValue);
-    ReadNumber(members[SoundInsulation], record.soundInsulation);
+#define BUILDING_MATERIAL_TEXT(constant, key, field, setter) ReadText<&BuildingMaterial::setter>(members[field##Key], record);
+#define BUILDING_MATERIAL_NUMBER(constant, key, field) ReadNumber(members[field##Key], record.field);
+#define BUILDING_MATERIAL_COLOUR(constant, key, field) ReadInteger(members[field##Key], record.field);
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_TEXT
+#undef BUILDING_MATERIAL_NUMBER
+#undef BUILDING_MATERIAL_COLOUR
     return material.release();
 }
 

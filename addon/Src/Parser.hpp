@@ -7,44 +7,10 @@
 
 namespace Porix {
 
-// Keys of the building-material document, in the order the reader takes them.
-inline constexpr char ManufacturerField[] = "Manufacturer";
-inline constexpr char BrandField[] = "Brand";
-inline constexpr char NameField[] = "Name";
-inline constexpr char RedField[] = "Red";
-inline constexpr char GreenField[] = "Green";
-inline constexpr char BlueField[] = "Blue";
-inline constexpr char DescriptionField[] = "Description";
-inline constexpr char ThermalConductivityField[] = "ThermalConductivity";
-inline constexpr char DensityField[] = "Density";
-inline constexpr char HeatCapacityField[] = "HeatCapacity";
-inline constexpr char EmbodiedEnergyField[] = "EmbodiedEnergy";
-inline constexpr char EmbodiedCarbonField[] = "EmbodiedCarbon";
-inline constexpr char PorosityField[] = "Porosity";
-inline constexpr char SpecificHeatField[] = "SpecificHeat";
-inline constexpr char N2OContentField[] = "N2OContent";
-inline constexpr char COContentField[] = "COContent";
-inline constexpr char CO2ContentField[] = "CO2Content";
-inline constexpr char HeightField[] = "Height";
-inline constexpr char WidthField[] = "Width";
-inline constexpr char DepthField[] = "Depth";
-inline constexpr char TextureHeightField[] = "TextureHeight";
-inline constexpr char TextureWidthField[] = "TextureWidth";
-inline constexpr char CompressiveStrengthClassField[] = "CompressiveStrengthClass";
-inline constexpr char CompressiveStrengthField[] = "CompressiveStrength";
-inline constexpr char FireProtectionClass[] = "FireProtectionClass";
-inline constexpr char DataSourceField[] = "DataSource";
-inline constexpr char GuidField[] = "Guid";
-inline constexpr char MortarField[] = "Mortar";
-inline constexpr char QuantityField[] = "Quantity";
-inline constexpr char IntersectionPriorityField[] = "IntersectionPriority";
-inline constexpr char FireResistanceLoadBearingField[] = "FireResistance-LoadBearing";
-inline constexpr char FireResistanceNotLoadBearingField[] = "FireResistance-NotLoadBearing";
-inline constexpr char UValueField[] = "UValue";
-inline constexpr char SoundInsulationField[] = "SoundInsulation";
-
-// The composite document's own key; "Name" and "Manufacturer" are the ones above.
-inline constexpr char MaterialGuidsField[] = "MaterialGuids";
+// One constant per key of both documents, holding the key's text.
+#define CATALOGUE_KEY(constant, key) inline constexpr char constant[] = key;
+#include "CatalogueKeys.def"
+#undef CATALOGUE_KEY
 
 // One block of the building-material document. Optional values are null when the document gave
 // none of the accepted kind; the record owns them, so it cannot be copied.
@@ -64,41 +30,16 @@ public:
     void setFireResistanceLoadBearing(GS::UniString value);
     void setFireResistanceNotLoadBearing(GS::UniString value);
 
-    std::unique_ptr<GS::UniString> manufacturer;
-    std::unique_ptr<GS::UniString> brand;
-    GS::UniString name;
-    std::unique_ptr<Int16> red;
-    std::unique_ptr<Int16> green;
-    std::unique_ptr<Int16> blue;
-    std::unique_ptr<GS::UniString> description;
-    std::unique_ptr<double> thermalConductivity;
-    std::unique_ptr<double> density;
-    std::unique_ptr<double> heatCapacity;
-    std::unique_ptr<double> embodiedEnergy;
-    std::unique_ptr<double> embodiedCarbon;
-    std::unique_ptr<double> porosity;
-    std::unique_ptr<double> specificHeat;
-    std::unique_ptr<double> n2oContent;
-    std::unique_ptr<double> coContent;
-    std::unique_ptr<double> co2Content;
-    // Lengths in millimetres.
-    std::unique_ptr<double> height;
-    std::unique_ptr<double> width;
-    std::unique_ptr<double> depth;
-    std::unique_ptr<double> textureHeight;
-    std::unique_ptr<double> textureWidth;
-    std::unique_ptr<GS::UniString> compressiveStrengthClass;
-    std::unique_ptr<double> compressiveStrength;
-    std::unique_ptr<GS::UniString> fireProtectionClass;
-    std::unique_ptr<GS::UniString> dataSource;
-    std::unique_ptr<GS::UniString> guid;
-    std::unique_ptr<double> mortar;
-    std::unique_ptr<double> quantity;
-    std::unique_ptr<double> intersectionPriority;
-    std::unique_ptr<GS::UniString> fireResistanceLoadBearing;
-    std::unique_ptr<GS::UniString> fireResistanceNotLoadBearing;
-    std::unique_ptr<double> uValue;
-    std::unique_ptr<double> soundInsulation;
+    // One field per key, in the order of the keys.
+#define BUILDING_MATERIAL_NAME(constant, key, field, setter) GS::UniString field;
+#define BUILDING_MATERIAL_TEXT(constant, key, field, setter) std::unique_ptr<GS::UniString> field;
+#define BUILDING_MATERIAL_NUMBER(constant, key, field) std::unique_ptr<double> field;
+#define BUILDING_MATERIAL_COLOUR(constant, key, field) std::unique_ptr<Int16> field;
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_NAME
+#undef BUILDING_MATERIAL_TEXT
+#undef BUILDING_MATERIAL_NUMBER
+#undef BUILDING_MATERIAL_COLOUR
 };
 
 // One composite wall structure: its skins' building materials by catalogue GUID, outside first.

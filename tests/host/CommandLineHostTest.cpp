@@ -1,0 +1,149 @@
+// The command-line host refusing bad input, as a user meets it: one line on standard error and
+// exit status 2, before any add-on runs.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include "HostTestSupport.hpp"
+#include "Project.hpp"
+
+namespace {
+
+using testsupport::HostRun;
+using testsupport::TempFolder;
+
+// The lines of a text, without their line ends; a last line without one counts too.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct BadInput : testsupport::NamedCase {
+    // "{addons}" stands for the real bundle's folder and "{scratch}" for a scratch folder that
+    // holds broken.json, a plain file, an empty folder and a bundle that is no shared object.
+    std::vector<std::string> arguments;
+    int hostVersion = HostVersion;
+};
+
+class CommandLineHostBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
+{
+    const BadInput& input = GetParam();
+    TempFolder scratch;
+    testsupport::WriteFile(scratch / "broken.json", R"({"pens": [)");
+    testsupport::WriteFile(scratch / "other-host.json",
+                           R"({"hostVersion": )" + std::to_string(input.hostVersion == 27 ? 26 : 27) + "}");
+    testsupport::WriteFile(scratch / "plain.txt", "not a folder");
+    std::filesystem::create_directory(scratch / "empty");
+    std::filesystem::create_directories(scratch / "fake/Fake.bundle");
+    testsupport::WriteFile(scratch / "fake/Fake.bundle/Fake.so", "not a shared object");
+
+    std::vector<std::string> arguments;
+    for (std::string argument : input.arguments) {
+        for (const auto& [placeholder, value] :
+             {std::pair<std::string, std::string>{"{addons}", testsupport::Bundle(input.hostVersion).addOnFolder},
+              {"{scratch}", scratch.Path().string()}}) {
+            const std::size_t at = argument.find(placeholder);
+            if (at != std::string::npos)
+                argument.replace(at, placeholder.size(), value);
+        }
+        arguments.push_back(argument);
+    }
+    const std::string program = testsupport::HostProgram(input.hostVersion);
+    const HostRun run = testsupport::RunProgram(program, arguments, scratch);
+
+    EXPECT_EQ(run.status, 2) << run.errors;
+    const std::vector<std::string> lines = Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_EQ(lines[0].rfind(std::filesystem::path(program).filename().string() + ": ", 0), 0u) << run.errors;
+    EXPECT_EQ(run.errors.back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostBadInput,
+    ::testing::ValuesIn(std::vector<BadInput>{
+        {"NoArguments", {}},
+        {"MissingAddOnFolder", {"{scratch}/no such folder"}},
+        {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}},
+        {"FolderWithoutBundle", {"{scratch}/empty"}},
+        {"BundleThatIsNoSharedObject", {"{scratch}/fake"}},
+        {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}},
+        {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}},
+        {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}},
+        {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}},
+        {"UnknownOption", {"--frobnicate", "{addons}"}},
+        {"UnknownShortOption", {"-x", "{addons}"}},
+        {"MissingOptionValue", {"{addons}", "--save"}},
+        {"EmptyOptionValue", {"--log=", "{addons}"}},
+        {"AnswerNotANumber", {"--answer", "yes", "{addons}"}},
+        {"FailWithoutCode", {"--fail", "ACAPI_MenuItem_RegisterMenu", "{addons}"}},
+        {"FailWithBadCall", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1@0", "{addons}"}},
+        {"CommandWithoutItem", {"{addons}", "menu:32700"}},
+        {"CommandWithTextItem", {"{addons}", "menu:32700:first"}},
+        {"CommandWithItemZero", {"{addons}", "menu:32700:0"}},
+        {"CommandWithTrailingText", {"{addons}", "menu:32700:1x"}},
+        {"UnknownCommand", {"{addons}", "redo"}},
+        {"SaveIntoMissingFolder", {"--save", "{scratch}/no such folder/project.json", "{addons}"}},
+    }),
+    testsupport::CaseName());
+
+TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
+{
+    TempFolder scratch;
+    hostsim::Project project = hostsim::NewProject(HostVersion, "");
+    hostsim::Attribute layer;
+    layer.index = 4;
+    layer.guid = hostsim::MakeHostGuid(77);
+    layer.name = "Kept layer";
+    project.attributes["layers"].push_back(layer);
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(project, scratch / "in.json", &error)) << error;
+
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(),
+                                                {"--project", scratch / "in.json", "--save=" + (scratch / "out.json"),
+                                                 "--log", scratch / "log.json", testsupport::Bundle().addOnFolder, "undo"},
+                                                scratch);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
+
+    hostsim::Project saved;
+    ASSERT_TRUE(hostsim::LoadProject(scratch / "out.json", &saved, &error)) << error;
+    EXPECT_EQ(hostsim::ProjectToJson(saved), hostsim::ProjectToJson(project));
+
+    rapidjson::Document log;
+    log.Parse(testsupport::ReadFile(scratch / "log.json").c_str());
+    ASSERT_TRUE(log.IsObject()) << "the run log is not a JSON object";
+    for (const char* member : {"reports", "alerts", "undoSteps", "shellCommands", "browserOpens", "calls"}) {
+        ASSERT_TRUE(log.HasMember(member)) << member;
+        EXPECT_TRUE(log[member].IsArray()) << member;
+    }
+    EXPECT_FALSE(log["calls"].Empty()) << "loading the add-on calls the host";
+}
+
+// The host itself is fine, but a command cannot run: status 1, and one line that says why.
+TEST(CommandLineHost, MenuCommandNobodyServesGivesStatus1)
+{
+    TempFolder scratch;
+    for (const std::string command : {"menu:1:1", "menu:32700:99"}) {
+        SCOPED_TRACE(command);
+        const HostRun run =
+            testsupport::RunProgram(testsupport::HostProgram(), {testsupport::Bundle().addOnFolder, command}, scratch);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+    }
+}
+
+}  // namespace
