@@ -4,11 +4,34 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
+
+// A row of a test table: each case type derives from this, and its name names the test.
+struct NamedCase {
+    std::string name;
+};
+
+// How GoogleTest shows a row: by its name.
+inline std::ostream& operator<<(std::ostream& out, const NamedCase& row)
+{
+    return out << row.name;
+}
+
+// Names each instance of a table after its row.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& instance) const
+    {
+        return instance.param.name;
+    }
+};
 
 // A fresh folder, removed with everything in it when the object goes.
 class TempFolder {

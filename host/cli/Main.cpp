@@ -27,7 +27,7 @@ constexpr int kExitBadInput = 2;
 
 const std::string& ProgramName()
 {
-    static const std::string name = "hostsim" + std::to_string(HOST_VERSION);
+    static const std::string name = "hostsim" + std::to_string(HostVersion);
     return name;
 }
 
@@ -110,7 +110,7 @@ struct Options {
 void PrintUsage()
 {
     std::cout << "usage: " << ProgramName() << " [options] ADDON_FOLDER COMMAND...\n"
-              << "Loads the add-on bundles of ADDON_FOLDER into host " << HOST_VERSION
+              << "Loads the add-on bundles of ADDON_FOLDER into host " << HostVersion
               << " and runs the commands in order.\n"
               << "\n"
               << "commands:\n"
@@ -400,9 +400,9 @@ int Run(const Options& options)
         throw UsageError(reason);
     // Attribute type numbers and records differ between host versions: a project is opened only
     // by the host that saved it.
-    if (openProject && project.hostVersion != HOST_VERSION)
+    if (openProject && project.hostVersion != HostVersion)
         throw UsageError("project file " + options.projectFile + " is for host " +
-                         std::to_string(project.hostVersion) + ", this is host " + std::to_string(HOST_VERSION));
+                         std::to_string(project.hostVersion) + ", this is host " + std::to_string(HostVersion));
 
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)

@@ -17,7 +17,7 @@ HOST_GLUE_EXPORT GSErrCode HostGlue_Describe(HostAddOnDescription* description)
 {
     if (description == nullptr)
         return APIERR_BADPARS;
-    description->apiVersion = HOST_VERSION;
+    description->apiVersion = HostVersion;
     description->checkEnvironment = &CheckEnvironment;
     description->registerInterface = &RegisterInterface;
     description->initialize = &Initialize;
@@ -29,7 +29,7 @@ HOST_GLUE_EXPORT GSErrCode HostGlue_Bind(const HostFunctionTable* table, const H
 {
     if (table == nullptr || data == nullptr)
         return APIERR_BADPARS;
-    if (table->apiVersion != HOST_VERSION || table->size != sizeof(HostFunctionTable))
+    if (table->apiVersion != HostVersion || table->size != sizeof(HostFunctionTable))
         return APIERR_GENERAL;
     hostTable = table;
     loadData = *data;

@@ -28,7 +28,7 @@ struct API_AddOnInfo {
 };
 
 struct API_ServerApplicationInfo {
-    Int32 mainVersion = HOST_VERSION;
+    Int32 mainVersion = HostVersion;
     Int32 releaseVersion = 0;
 };
 

@@ -17,7 +17,7 @@ struct HostAddOnDescription {
 };
 
 struct HostFunctionTable {
-    Int32 apiVersion = HOST_VERSION;
+    Int32 apiVersion = HostVersion;
     UInt32 size = sizeof(HostFunctionTable);
 #define HOST_FUNCTION(result, name, parameters, arguments, first, last) \
     HOST_IF_PRESENT(first, last, result(*name) parameters = nullptr;)

@@ -9,12 +9,11 @@
 #error "HOST_VERSION must be between 23 and 27"
 #endif
 
-// Attribute folders exist from host 26 on.
-#define HOST_HAS_ATTRIBUTE_FOLDERS (HOST_VERSION >= 26)
-// Host 27 groups its functions by topic (ACAPI_MenuItem_..., ACAPI_ProjectSettings_...)
-// and carries attribute indexes in a class of their own.
+// The host version this code is built for, for code that prints or compares it.
+constexpr int HostVersion = HOST_VERSION;
+
+// Host 27 groups its functions by topic (ACAPI_MenuItem_..., ACAPI_ProjectSettings_...).
 #define HOST_HAS_GROUPED_FUNCTIONS (HOST_VERSION >= 27)
-#define HOST_HAS_ATTRIBUTE_INDEX_CLASS (HOST_VERSION >= 27)
 // Host 23 names two property error codes differently.
 #define HOST_HAS_ELEM_PROPERTY_ERROR_NAMES (HOST_VERSION == 23)
 

@@ -65,7 +65,7 @@ Host::Host(HostOptions options) : options_(std::move(options))
         if (!fs::is_directory(dataFolder_))
             throw std::runtime_error("cannot make the data folder " + dataFolder_);
     }
-    project_ = NewProject(HOST_VERSION, options_.libraryFolder);
+    project_ = NewProject(HostVersion, options_.libraryFolder);
     currentHost = this;
 }
 
@@ -128,10 +128,10 @@ LoadResult Host::LoadBundle(const std::string& bundlePath)
         ::dlclose(library);
         return {false, bundleName + " is not an add-on: it has no binding functions"};
     }
-    if (addOn.description.apiVersion != HOST_VERSION) {
+    if (addOn.description.apiVersion != HostVersion) {
         ::dlclose(library);
         const std::string why = bundleName + " was built for host " + std::to_string(addOn.description.apiVersion) +
-                                ", this is host " + std::to_string(HOST_VERSION);
+                                ", this is host " + std::to_string(HostVersion);
         JournalEvent("refused", why);
         return {false, why};
     }

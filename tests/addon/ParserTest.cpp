@@ -62,39 +62,11 @@ std::vector<std::string> SetOptionalFields(const BuildingMaterial& m)
         if (isSet)
             set.push_back(name);
     };
-    note("manufacturer", m.manufacturer != nullptr);
-    note("brand", m.brand != nullptr);
-    note("red", m.red != nullptr);
-    note("green", m.green != nullptr);
-    note("blue", m.blue != nullptr);
-    note("description", m.description != nullptr);
-    note("thermalConductivity", m.thermalConductivity != nullptr);
-    note("density", m.density != nullptr);
-    note("heatCapacity", m.heatCapacity != nullptr);
-    note("embodiedEnergy", m.embodiedEnergy != nullptr);
-    note("embodiedCarbon", m.embodiedCarbon != nullptr);
-    note("porosity", m.porosity != nullptr);
-    note("specificHeat", m.specificHeat != nullptr);
-    note("n2oContent", m.n2oContent != nullptr);
-    note("coContent", m.coContent != nullptr);
-    note("co2Content", m.co2Content != nullptr);
-    note("height", m.height != nullptr);
-    note("width", m.width != nullptr);
-    note("depth", m.depth != nullptr);
-    note("textureHeight", m.textureHeight != nullptr);
-    note("textureWidth", m.textureWidth != nullptr);
-    note("compressiveStrengthClass", m.compressiveStrengthClass != nullptr);
-    note("compressiveStrength", m.compressiveStrength != nullptr);
-    note("fireProtectionClass", m.fireProtectionClass != nullptr);
-    note("dataSource", m.dataSource != nullptr);
-    note("guid", m.guid != nullptr);
-    note("mortar", m.mortar != nullptr);
-    note("quantity", m.quantity != nullptr);
-    note("intersectionPriority", m.intersectionPriority != nullptr);
-    note("fireResistanceLoadBearing", m.fireResistanceLoadBearing != nullptr);
-    note("fireResistanceNotLoadBearing", m.fireResistanceNotLoadBearing != nullptr);
-    note("uValue", m.uValue != nullptr);
-    note("soundInsulation", m.soundInsulation != nullptr);
+#define BUILDING_MATERIAL_NAME(constant, key, field, setter)
+#define BUILDING_MATERIAL_FIELD(constant, key, field) note(#field, m.field != nullptr);
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_NAME
+#undef BUILDING_MATERIAL_FIELD
     return set;
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "HostBinding.hpp"
+#include "HostTestSupport.hpp"
 #include "Porix.hpp"
-#include "HostResources.hpp"
 #include "Simulator.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
@@ -15,8 +15,7 @@ extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoa
 
 namespace {
 
-const std::string BundleName = "Porix_AC" + std::to_string(HOST_VERSION);
-const std::string BundleFolder = std::string(PORIX_ADDON_FOLDER) + "/" + BundleName + ".bundle";
+const testsupport::Bundle bundle;
 
 // The glue stays bound once a test has bound it, so this runs in a fresh process.
 TEST(Glue, AnswersNotInitialisedBeforeTheHostBindsIt)
@@ -36,9 +35,9 @@ class BoundAddOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module = RSOpenModule((BundleFolder + "/Resources/" + BundleName + ".rsrc").c_str());
+        module = RSOpenModule(bundle.resources.c_str());
         ASSERT_NE(module, 0);
-        ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, BundleFolder, module), NoError);
+        ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, bundle.folder, module), NoError);
     }
     void TearDown() override { RSCloseModule(module); }
 
@@ -50,7 +49,7 @@ TEST_F(BoundAddOn, GlueAnswersTheOwnLocationAndResourceModule)
 {
     IO::Location location;
     EXPECT_EQ(ACAPI_GetOwnLocation(&location), NoError);
-    EXPECT_EQ(location.ToDisplayText().ToUtf8(), BundleFolder);
+    EXPECT_EQ(location.ToDisplayText().ToUtf8(), bundle.folder);
     EXPECT_EQ(ACAPI_GetOwnResModule(), module);
 }
 

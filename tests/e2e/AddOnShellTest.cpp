@@ -12,9 +12,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/writer.h>
 
-#include "HostResources.hpp"
 #include "Simulator.hpp"
-#include "TestSupport.hpp"
+#include "HostTestSupport.hpp"
 
 namespace {
 
@@ -30,18 +29,11 @@ const std::string RegisterMenuFunction = "ACAPI_Register_Menu";
 const std::string InstallMenuHandlerFunction = "ACAPI_Install_MenuHandler";
 #endif
 
-const std::string BundleName = "Porix_AC" + std::to_string(HOST_VERSION);
-const std::string BundleFolder = std::string(PORIX_ADDON_FOLDER) + "/" + BundleName + ".bundle";
-const std::string BundleLibrary = BundleFolder + "/" + BundleName + ".so";
-const std::string BundleResources = BundleFolder + "/Resources/" + BundleName + ".rsrc";
+const testsupport::Bundle bundle;
 
 std::string ResourceText(GSResID list, Int32 item)
 {
-    const GSResModule module = RSOpenModule(BundleResources.c_str());
-    GS::UniString text;
-    RSGetIndString_ParamAdapter(&text, list, item, module);
-    RSCloseModule(module);
-    return text.ToUtf8();
+    return testsupport::ResourceText(bundle.resources, list, item);
 }
 
 std::vector<JournalEntry> Reports(hostsim::Host& host)
@@ -53,7 +45,7 @@ class AddOnShell : public ::testing::Test {
 protected:
     hostsim::Host host;
 
-    void LoadBundle(const std::string& folder = PORIX_ADDON_FOLDER)
+    void LoadBundle(const std::string& folder = testsupport::Bundle().addOnFolder)
     {
         const hostsim::LoadResult result = host.Load(folder);
         ASSERT_TRUE(result.loaded) << result.error;
@@ -64,7 +56,7 @@ protected:
 TEST(AddOnBundle, ExportsOnlyTheTwoBindingFunctions)
 {
     const testsupport::CommandResult symbols =
-        testsupport::RunCommand("nm -D --defined-only --format=posix '" + BundleLibrary + "'");
+        testsupport::RunCommand("nm -D --defined-only --format=posix '" + bundle.library + "'");
     ASSERT_EQ(symbols.status, 0);
     std::set<std::string> exported;
     std::istringstream lines(symbols.output);
@@ -109,9 +101,9 @@ TEST_F(AddOnShell, NamesItselfFromItsResourcesAndRegistersBothMenus)
 TEST_F(AddOnShell, LoadsWithoutItsNameWhenTheResourcesLackIt)
 {
     TempFolder folder;
-    const fs::path copy = folder.Path() / (BundleName + ".bundle");
-    fs::copy(BundleFolder, copy, fs::copy_options::recursive);
-    const std::string resources = (copy / "Resources" / (BundleName + ".rsrc")).string();
+    const fs::path copy = folder.Path() / (bundle.name + ".bundle");
+    fs::copy(bundle.folder, copy, fs::copy_options::recursive);
+    const std::string resources = (copy / "Resources" / (bundle.name + ".rsrc")).string();
     rapidjson::Document module;
     module.Parse(testsupport::ReadFile(resources).c_str());
     ASSERT_TRUE(module.IsObject());
@@ -207,7 +199,7 @@ TEST_P(ExceptionsStayInTheAddOn, BecomeOneReportWithAlert)
 {
     const ThrowingService& service = GetParam();
     host.GetFaultPlan().Throw(service.function);
-    const hostsim::LoadResult result = host.Load(PORIX_ADDON_FOLDER);
+    const hostsim::LoadResult result = host.Load(testsupport::Bundle().addOnFolder);
     ASSERT_TRUE(result.loaded) << result.error;
     const hostsim::LoadedAddOn& addOn = host.AddOns().front();
     EXPECT_EQ(addOn.type, 2);
@@ -273,7 +265,7 @@ TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
     ASSERT_EQ(host.RunMenuCommand(32700, 1), NoError);
     host.UnloadAll();
     EXPECT_TRUE(host.Menus().empty());
-    EXPECT_EQ(::dlopen(BundleLibrary.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the bundle is still mapped";
+    EXPECT_EQ(::dlopen(bundle.library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the bundle is still mapped";
 
     host.GetJournal().Clear();
     LoadBundle();
@@ -284,7 +276,7 @@ TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
 
 TEST_F(AddOnShell, ABundleForAnotherHostVersionIsRefusedBeforeAnyEntryPoint)
 {
-    const hostsim::LoadResult result = host.Load(PORIX_OTHER_VERSION_ADDON_FOLDER);
+    const hostsim::LoadResult result = host.Load(testsupport::Bundle(HostVersion == 27 ? 26 : 27).addOnFolder);
     EXPECT_FALSE(result.loaded);
     EXPECT_NE(result.error.find("built for host"), std::string::npos) << result.error;
     EXPECT_TRUE(host.AddOns().empty());

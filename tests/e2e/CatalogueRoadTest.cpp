@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "HostResources.hpp"
 #include "Simulator.hpp"
 #include "TestServer.hpp"
-#include "TestSupport.hpp"
+#include "HostTestSupport.hpp"
 
 namespace {
 
@@ -46,7 +45,7 @@ protected:
         dataFolder = scratch / "user data";
     }
 
-    void Load(const std::string& addOnFolder = PORIX_ADDON_FOLDER)
+    void Load(const std::string& addOnFolder = testsupport::Bundle().addOnFolder)
     {
         hostsim::HostOptions options;
         options.dataFolder = dataFolder;
@@ -217,7 +216,7 @@ class MissingShippedDocument : public CatalogueRoad, public ::testing::WithParam
 TEST_P(MissingShippedDocument, EndsTheImportWithItsMessageAndNoFinalAlert)
 {
     const fs::path addOns = scratch.Path() / "AddOns";
-    fs::copy(PORIX_ADDON_FOLDER, addOns, fs::copy_options::recursive);
+    fs::copy(testsupport::Bundle().addOnFolder, addOns, fs::copy_options::recursive);
     fs::remove(addOns / GetParam().fileName);
     Load(addOns.string());
     Import();

@@ -18,44 +18,32 @@
 #include "IO/Folder.hpp"
 #include "IO/Location.hpp"
 #include "HostResources.hpp"
-#include "TestSupport.hpp"
+#include "HostTestSupport.hpp"
 
 namespace {
 
 using testsupport::TempFolder;
 using testsupport::WriteFile;
 
-// Names each case of a table after its label.
-struct LabelOf {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& caseInfo) const
-    {
-        return caseInfo.param.label;
-    }
-};
-
 // ---------------------------------------------------------------------------------------------
 // UTF-8 to UTF-16
 
-struct Utf8Case {
-    const char* label;
+struct Utf8Case : testsupport::NamedCase {
     std::string bytes;
     // How many of the bytes the converter is given; the rest must stay unread.
     std::size_t length;
     std::u16string expected;
 };
 
-void PrintTo(const Utf8Case& sample, std::ostream* out) { *out << sample.label; }
-
 std::string Bytes(std::initializer_list<unsigned char> values)
 {
     return std::string(values.begin(), values.end());
 }
 
-Utf8Case Whole(const char* label, std::string bytes, std::u16string expected)
+Utf8Case Whole(const char* name, std::string bytes, std::u16string expected)
 {
     const std::size_t length = bytes.size();
-    return {label, std::move(bytes), length, std::move(expected)};
+    return {{name}, std::move(bytes), length, std::move(expected)};
 }
 
 class Utf8ToUtf16Test : public ::testing::TestWithParam<Utf8Case> {};
@@ -92,18 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         {"StopsAtLengthInsideFourByte", Bytes({0x61, 0xF0, 0x9F, 0x98, 0x80}), 4, u"a\uFFFD"},
         {"StopsAtLengthBeforeAscii", "abc", 2, u"ab"},
     }),
-    LabelOf());
+    testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // UTF-16 to UTF-8
 
-struct Utf16Case {
-    const char* label;
+struct Utf16Case : testsupport::NamedCase {
     std::u16string units;
     std::string expected;
 };
-
-void PrintTo(const Utf16Case& sample, std::ostream* out) { *out << sample.label; }
 
 class Utf16ToUtf8Test : public ::testing::TestWithParam<Utf16Case> {};
 
@@ -124,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"LowSurrogateAlone", u"\xDE00", Bytes({0xEF, 0xBF, 0xBD})},
         {"ReversedPair", u"\xDE00\xD83D", Bytes({0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
     }),
-    LabelOf());
+    testsupport::CaseName());
 
 TEST(UniStringTest, Utf8RoundTripKeepsEveryPlane)
 {
@@ -138,14 +123,11 @@ TEST(UniStringTest, Utf8RoundTripKeepsEveryPlane)
 // ---------------------------------------------------------------------------------------------
 // GUIDs
 
-struct GuidTextCase {
-    const char* label;
+struct GuidTextCase : testsupport::NamedCase {
     const char* text;
     // Empty when the text is not a GUID.
     const char* canonical;
 };
-
-void PrintTo(const GuidTextCase& sample, std::ostream* out) { *out << sample.label; }
 
 class GuidTextTest : public ::testing::TestWithParam<GuidTextCase> {};
 
@@ -189,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"SignInGroup", "3F2504E0-+F89-11D3-9A0C-0305E82C3301", ""},
         {"NonAsciiInsteadOfHex", "3F2504E0-4F89-11D3-9A0C-0305E82C33\xC3\xA9", ""},
     }),
-    LabelOf());
+    testsupport::CaseName());
 
 TEST(GuidTest, NullPointerTextIsInvalid)
 {
@@ -301,10 +283,8 @@ TEST(NameTest, MakeLegalGivesALegalName)
 // ---------------------------------------------------------------------------------------------
 // Folders and files
 
-class FileSystemTest : public ::testing::Test {
+class FileSystemTest : public testsupport::FreshRuntime {
 protected:
-    void SetUp() override { host::ResetRuntime(); }
-    void TearDown() override { host::ResetRuntime(); }
 
     IO::Location At(const std::string& relative) const { return IO::Location((temp_ / relative).c_str()); }
     bool IsFolder(const std::string& relative) const { return std::filesystem::is_directory(temp_ / relative); }
@@ -461,10 +441,8 @@ TEST_F(FileSystemTest, FileWrittenThenReadBack)
 // ---------------------------------------------------------------------------------------------
 // Host memory
 
-class MemoryTest : public ::testing::Test {
+class MemoryTest : public testsupport::FreshRuntime {
 protected:
-    void SetUp() override { host::ResetRuntime(); }
-    void TearDown() override { host::ResetRuntime(); }
 };
 
 TEST_F(MemoryTest, HandleLifecycleKeepsTheLiveCount)
@@ -551,10 +529,8 @@ TEST_F(MemoryTest, PointersCarryTheirSize)
 // ---------------------------------------------------------------------------------------------
 // Alerts
 
-class AlertTest : public ::testing::Test {
+class AlertTest : public testsupport::FreshRuntime {
 protected:
-    void SetUp() override { host::ResetRuntime(); }
-    void TearDown() override { host::ResetRuntime(); }
 
     static std::vector<host::JournalEntry> Alerts() { return host::TheJournal().OfKind(host::JournalEntry::Kind::Alert); }
 };
@@ -616,11 +592,11 @@ TEST_F(AlertTest, ResetForgetsScriptAndJournal)
 // ---------------------------------------------------------------------------------------------
 // Resource modules
 
-class ResourceModuleTest : public ::testing::Test {
+class ResourceModuleTest : public testsupport::FreshRuntime {
 protected:
     void SetUp() override
     {
-        host::ResetRuntime();
+        FreshRuntime::SetUp();
         WriteFile(temp_ / "module.json",
                   R"({"STR#": {"32000": ["a", "b"], "-5": ["negative"]}, "STRp": {"32710": ["p"]}})");
         module_ = RSOpenModule((temp_ / "module.json").c_str());
@@ -629,7 +605,7 @@ protected:
     void TearDown() override
     {
         RSCloseModule(module_);
-        host::ResetRuntime();
+        FreshRuntime::TearDown();
     }
 
     TempFolder temp_;
@@ -647,13 +623,10 @@ TEST_F(ResourceModuleTest, ReadsItemsFromOne)
     EXPECT_EQ(text.ToUtf8(), "negative");
 }
 
-struct MissingItemCase {
-    const char* label;
+struct MissingItemCase : testsupport::NamedCase {
     GSResID listId;
     Int32 itemIndex;
 };
-
-void PrintTo(const MissingItemCase& sample, std::ostream* out) { *out << sample.label; }
 
 class ResourceMissingItemTest : public ResourceModuleTest, public ::testing::WithParamInterface<MissingItemCase> {};
 
@@ -672,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ResourceMissingItemTest,
                              {"MissingList", 32001, 1},
                              {"PromptListIsNotAStringList", 32710, 1},
                          }),
-                         LabelOf());
+                         testsupport::CaseName());
 
 TEST_F(ResourceModuleTest, ClosedOrUnknownModuleAnswersFalse)
 {
@@ -725,12 +698,9 @@ TEST_F(ResourceModuleTest, InjectedFaultAnswersFalse)
     EXPECT_TRUE(RSGetIndString_ParamAdapter(&text, 32000, 1, module_));
 }
 
-struct BadModuleCase {
-    const char* label;
+struct BadModuleCase : testsupport::NamedCase {
     const char* content;
 };
-
-void PrintTo(const BadModuleCase& sample, std::ostream* out) { *out << sample.label; }
 
 class BadModuleTest : public ::testing::TestWithParam<BadModuleCase> {
 protected:
@@ -757,7 +727,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadModuleTest,
                              {"ListIdEmpty", R"({"STR#": {"": ["a"]}})"},
                              {"ListIdOutOfRange", R"({"STR#": {"32768": ["a"]}})"},
                          }),
-                         LabelOf());
+                         testsupport::CaseName());
 
 TEST(ResourceOpenTest, MissingFileOrFolderOpensNothing)
 {

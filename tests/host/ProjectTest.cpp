@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "HostVersion.hpp"
 #include "Project.hpp"
 #include "TestSupport.hpp"
 
@@ -73,7 +74,7 @@ std::string Describe(const Project& project)
 // A project with something in every part of the file, including text that needs escaping.
 Project RichProject()
 {
-    Project project = NewProject(HOST_VERSION, "/projects/embedded library");
+    Project project = NewProject(HostVersion, "/projects/embedded library");
     project.pens[0].description = "Contour \"heavy\"";
     project.pens[6].red = 0.1;  // not on the 8-bit steps: must still read back exactly
 
@@ -110,7 +111,7 @@ TEST(ProjectFile, SavedProjectReadsBackTheSame)
 {
     TempFolder folder;
     const std::vector<std::pair<std::string, Project>> projects = {
-        {"new", NewProject(HOST_VERSION, "")}, {"rich", RichProject()}};
+        {"new", NewProject(HostVersion, "")}, {"rich", RichProject()}};
     for (const auto& [name, original] : projects) {
         SCOPED_TRACE(name);
         const std::string path = folder / (name + ".json");
@@ -174,7 +175,7 @@ TEST(ProjectFile, MissingMembersReadAsEmpty)
     const std::string path = folder / "project.json";
     testsupport::WriteFile(path, R"({"attributes": {"fills": [{"index": 1, "guid": "484F5354-0000-4000-8000-000000000001",
                                      "name": "Solid Fill"}]}})");
-    Project project = NewProject(HOST_VERSION, "/somewhere");
+    Project project = NewProject(HostVersion, "/somewhere");
     std::string error;
     ASSERT_TRUE(LoadProject(path, &project, &error)) << error;
     EXPECT_TRUE(project.pens.empty());
@@ -187,9 +188,9 @@ TEST(ProjectFile, MissingMembersReadAsEmpty)
 
 TEST(NewProject, HoldsWhatAFirstImportNeeds)
 {
-    const Project project = NewProject(HOST_VERSION, "/projects/library");
-    EXPECT_EQ(project.hostVersion, HOST_VERSION);
-    EXPECT_EQ(ProjectToJson(project), ProjectToJson(NewProject(HOST_VERSION, "/projects/library")));
+    const Project project = NewProject(HostVersion, "/projects/library");
+    EXPECT_EQ(project.hostVersion, HostVersion);
+    EXPECT_EQ(ProjectToJson(project), ProjectToJson(NewProject(HostVersion, "/projects/library")));
 
     ASSERT_EQ(project.pens.size(), 255u);
     std::set<std::vector<double>> colours;
@@ -245,7 +246,7 @@ TEST(ProjectFile, SavingIntoAMissingFolderGivesAReason)
     TempFolder folder;
     const std::string path = folder / "no such folder/project.json";
     std::string error;
-    EXPECT_FALSE(SaveProject(NewProject(HOST_VERSION, ""), path, &error));
+    EXPECT_FALSE(SaveProject(NewProject(HostVersion, ""), path, &error));
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
@@ -272,16 +273,10 @@ std::string AttributeMembers(const std::string& replaced, const std::string& wit
     return text;
 }
 
-struct BrokenFile {
-    std::string name;
+struct BrokenFile : testsupport::NamedCase {
     std::string contents;  // "<missing>": no file at all; "<folder>": a folder in its place
     std::string reason;    // part of the expected one-line reason
 };
-
-void PrintTo(const BrokenFile& file, std::ostream* out)
-{
-    *out << file.name;
-}
 
 std::string DeeplyNested()
 {
@@ -354,7 +349,7 @@ TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
     else if (file.contents != "<missing>")
         testsupport::WriteFile(path, file.contents);
 
-    Project project = NewProject(HOST_VERSION, "/kept");
+    Project project = NewProject(HostVersion, "/kept");
     const std::string before = ProjectToJson(project);
     std::string error;
     EXPECT_FALSE(LoadProject(path, &project, &error));
@@ -365,6 +360,6 @@ TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectFile, BrokenProjectFile, ::testing::ValuesIn(BrokenFiles()),
-                         [](const ::testing::TestParamInfo<BrokenFile>& param) { return param.param.name; });
+                         testsupport::CaseName());
 
 }  // namespace

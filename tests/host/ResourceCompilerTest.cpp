@@ -128,15 +128,12 @@ TEST_F(ResourceCompilerTest, MissingSourceFails)
     EXPECT_FALSE(std::filesystem::exists(ModulePath()));
 }
 
-struct BadSourceCase {
-    const char* label;
+struct BadSourceCase : testsupport::NamedCase {
     const char* source;
     // The line the error must name, and a piece of its message.
     int line;
     const char* message;
 };
-
-void PrintTo(const BadSourceCase& sample, std::ostream* out) { *out << sample.label; }
 
 class BadSourceTest : public ResourceCompilerTest, public ::testing::WithParamInterface<BadSourceCase> {};
 
@@ -199,6 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
          "\"stray\"\n",
          2, "expected"},
     }),
-    [](const ::testing::TestParamInfo<BadSourceCase>& caseInfo) { return std::string(caseInfo.param.label); });
+    testsupport::CaseName());
 
 }  // namespace
