@@ -55,7 +55,7 @@ std::string DisplayText(const IO::Location& location)
     return location.ToDisplayText().ToCStr().Get();
 }
 
-// Step 1: the data folder below the host's user data folder, made level by level. Answers
+// The data folder below the host's user data folder, made level by level. Answers
 // whether every level exists.
 bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* compositesLocation)
 {
@@ -81,7 +81,7 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
     return everyLevelMade;
 }
 
-// Step 2, one document: it counts only when a file with at least one byte arrived; otherwise the
+// The download of one document: it counts only when a file with at least one byte arrived; otherwise the
 // failure is reported.
 bool Download(const char* fileName, const char* failureMessage, IO::Location* location)
 {
@@ -99,7 +99,7 @@ bool Download(const char* fileName, const char* failureMessage, IO::Location* lo
     return false;
 }
 
-// Step 3: the copies shipped in the folder that holds the bundle.
+// The fall-back: the copies shipped in the folder that holds the bundle.
 void UseShippedCopies(IO::Location* buildingMaterialsLocation, IO::Location* compositesLocation)
 {
     IO::Location addOnFolder;
@@ -135,7 +135,8 @@ bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::
 }
 
 // ---- The steps that fill the project ----
-// Each answers whether the import goes on; what it does not do yet changes nothing.
+// Each answers whether the import goes on. Until each step is built, its placeholder changes
+// nothing and lets the import go on.
 
 bool EnsureClassificationItems(BrandItems* /*items*/)
 {
@@ -159,7 +160,7 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& /*material*/, const 
     return true;
 }
 
-bool AddToMaterialList(const BuildingMaterial& /*material*/, int /*kind*/, const API_Guid& /*calculationGroup*/)
+bool AddBuildingMaterialToMaterialList(const BuildingMaterial& /*material*/, int /*kind*/, const API_Guid& /*calculationGroup*/)
 {
     return true;
 }
@@ -204,7 +205,8 @@ API_Guid ItemOf(Brand brand, const BrandItems& items)
     return APINULLGuid;
 }
 
-// Step 8. After the first block that fails, the later blocks are left out.
+// The building materials, block by block. After the first block that fails, the later blocks are
+// left out.
 void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, const BrandItems& items,
                              const API_Guid& calculationGroup)
 {
@@ -214,7 +216,7 @@ void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, cons
         if (!CreateOrUpdateBuildingMaterial(*material, item))
             return;
         if (calculationGroup != APINULLGuid &&
-            !AddToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup))
+            !AddBuildingMaterialToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup))
             return;
         // Blocks of the second brand are not laid as walls of their own.
         if (brand != Brand::Venthora && !CreateOrUpdateSingleSkinComposite(*material))

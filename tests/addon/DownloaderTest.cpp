@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +21,17 @@ namespace fs = std::filesystem;
 using testsupport::TempFolder;
 using testsupport::TestServer;
 
-struct Transfer {
-    std::string name;
+// The file's contents, or nothing when there is no file.
+std::optional<std::string> FileContents(const std::string& path)
+{
+    return fs::exists(path) ? std::optional<std::string>(testsupport::ReadFile(path)) : std::nullopt;
+}
+
+struct Transfer : testsupport::NamedCase {
     TestServer::Answer answer;
     bool expectedResult;
-    bool fileExpected;
+    std::optional<std::string> expectedFile;  // nothing: the target is removed
 };
-
-void PrintTo(const Transfer& transfer, std::ostream* out)
-{
-    *out << transfer.name;
-}
 
 class DownloaderTransfer : public ::testing::TestWithParam<Transfer> {};
 
@@ -43,19 +45,19 @@ TEST_P(DownloaderTransfer, KeepsTheBodyOnlyOfASuccessfulAnswer)
     testsupport::WriteFile(target, "an older download");
 
     EXPECT_EQ(Downloader::downloadFile(server.Url("/doc.json"), target), transfer.expectedResult);
-    ASSERT_EQ(fs::exists(target), transfer.fileExpected);
-    if (transfer.fileExpected) {
-        EXPECT_EQ(testsupport::ReadFile(target), transfer.answer.body);
-    }
+    EXPECT_EQ(FileContents(target), transfer.expectedFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Downloader, DownloaderTransfer,
-    ::testing::Values(Transfer{"Document", {200, R"([{"Name": "Kelto Thermo 36.5"}])", ""}, true, true},
-                      Transfer{"EmptyBody", {200, "", ""}, true, true},
-                      Transfer{"NotFoundPage", {404, "<html>not found</html>", ""}, false, false},
-                      Transfer{"ServerError", {500, "<html>broken</html>", ""}, false, false}),
-    [](const auto& test) { return test.param.name; });
+const std::string Document = R"([{"Name": "Kelto Thermo 36.5"}])";
+
+INSTANTIATE_TEST_SUITE_P(Downloader, DownloaderTransfer,
+                         ::testing::ValuesIn(std::vector<Transfer>{
+                             {"Document", {200, Document, ""}, true, Document},
+                             {"EmptyBody", {200, "", ""}, true, ""},
+                             {"NotFoundPage", {404, "<html>not found</html>", ""}, false, std::nullopt},
+                             {"ServerError", {500, "<html>broken</html>", ""}, false, std::nullopt},
+                         }),
+                         testsupport::CaseName());
 
 TEST(Downloader, FollowsARedirectAndKeepsTheFinalBody)
 {

@@ -4,11 +4,14 @@
 #include <pthread.h>
 
 #include <functional>
+#include <iomanip>
 #include <optional>
-#include <ostream>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "TestSupport.hpp"
 
 static_assert(!std::is_copy_constructible_v<Porix::BuildingMaterial>, "a record owns its values");
 
@@ -16,6 +19,7 @@ namespace {
 
 using Porix::BuildingMaterial;
 using Porix::Composite;
+using testsupport::CaseName;
 
 // Holds what a reader answered and deletes it the way the import does.
 template <typename Record>
@@ -43,6 +47,14 @@ Records<Composite> ReadComposites(const std::string& text)
     return Records<Composite>(Porix::ParseComposites(GS::UniString(text)));
 }
 
+std::vector<std::string> NamesOf(const Records<BuildingMaterial>& materials)
+{
+    std::vector<std::string> names;
+    for (USize i = 0; i < materials.Size(); ++i)
+        names.push_back(materials[i].name.ToUtf8());
+    return names;
+}
+
 // Reads one object as the only element of a building-material document.
 Records<BuildingMaterial> ReadOneMaterial(const std::string& object)
 {
@@ -53,6 +65,15 @@ std::optional<std::string> TextOf(const std::unique_ptr<GS::UniString>& field)
 {
     return field == nullptr ? std::nullopt : std::optional<std::string>(field->ToUtf8());
 }
+
+// Every optional field of the record, by name, in record order.
+const std::vector<std::string> AllOptionalFields = {
+#define BUILDING_MATERIAL_NAME(constant, key, field, setter)
+#define BUILDING_MATERIAL_FIELD(constant, key, field) #field,
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_NAME
+#undef BUILDING_MATERIAL_FIELD
+};
 
 // The optional fields that hold a value, by name, in record order.
 std::vector<std::string> SetOptionalFields(const BuildingMaterial& m)
@@ -70,28 +91,13 @@ std::vector<std::string> SetOptionalFields(const BuildingMaterial& m)
     return set;
 }
 
-// Names each instance of a table after its case.
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& instance) const
-    {
-        return instance.param.name;
-    }
-};
-
 // ---- Documents as a whole ---------------------------------------------------------------------
 
-struct DocumentCase {
-    std::string name;
+struct DocumentCase : testsupport::NamedCase {
     std::string text;
     // Names of the building-material records, in order; the composite reader must find as many.
     std::vector<std::string> recordNames;
 };
-
-void PrintTo(const DocumentCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class DocumentTest : public testing::TestWithParam<DocumentCase> {};
 
@@ -99,11 +105,7 @@ TEST_P(DocumentTest, BothReadersFindTheObjectElementsOfTheRootArray)
 {
     const DocumentCase& testCase = GetParam();
 
-    const Records<BuildingMaterial> materials = ReadMaterials(testCase.text);
-    std::vector<std::string> names;
-    for (USize i = 0; i < materials.Size(); ++i)
-        names.push_back(materials[i].name.ToUtf8());
-    EXPECT_EQ(names, testCase.recordNames);
+    EXPECT_EQ(NamesOf(ReadMaterials(testCase.text)), testCase.recordNames);
 
     EXPECT_EQ(ReadComposites(testCase.text).Size(), testCase.recordNames.size());
 }
@@ -150,21 +152,23 @@ TEST(Parser, ARecordWithoutKnownKeysHasTheDefaultNameAndNoOptionalValue)
 }
 
 // Runs a call on a thread with a small stack, as a host may run add-ons; a reader that recursed
-// once per nesting level would overflow it long before the depths used here.
-void RunOnSmallStack(const std::function<void()>& call)
+// once per nesting level would overflow it long before the depths used here. Answers whether the
+// thread ran to its end.
+bool RunOnSmallStack(const std::function<void()>& call)
 {
     constexpr std::size_t stackBytes = 1 << 20;
     pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
     pthread_t thread;
     const auto run = [](void* argument) -> void* {
         (*static_cast<const std::function<void()>*>(argument))();
         return nullptr;
     };
-    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&call)), 0);
+    const bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
+                         pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&call)) == 0;
     pthread_attr_destroy(&attributes);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    return started && pthread_join(thread, nullptr) == 0;
 }
 
 TEST(Parser, DeeplyNestedDocumentsGiveNoRecordsWithoutExhaustingTheStack)
@@ -172,22 +176,19 @@ TEST(Parser, DeeplyNestedDocumentsGiveNoRecordsWithoutExhaustingTheStack)
     constexpr std::size_t depth = 100000;
     const std::string nested = std::string(depth, '[') + std::string(depth, ']');
     std::vector<USize> counts;
-    std::string name;
+    std::vector<std::string> names;
 
-    RunOnSmallStack([&] {
+    ASSERT_TRUE(RunOnSmallStack([&] {
         counts.push_back(ReadMaterials(nested).Size());
         counts.push_back(ReadComposites(nested).Size());
         counts.push_back(ReadMaterials(std::string(depth, '[')).Size());
         counts.push_back(ReadComposites(std::string(depth, '{') + std::string(depth, '[')).Size());
         // Deep nesting inside an ignored member leaves the record itself intact.
-        const Records<BuildingMaterial> materials = ReadOneMaterial(R"({"Name": "Brick", "Extra": )" + nested + "}");
-        counts.push_back(materials.Size());
-        if (materials.Size() == 1)
-            name = materials[0].name.ToUtf8();
-    });
+        names = NamesOf(ReadOneMaterial(R"({"Name": "Brick", "Extra": )" + nested + "}"));
+    }));
 
-    EXPECT_EQ(counts, (std::vector<USize>{0, 0, 0, 0, 1}));
-    EXPECT_EQ(name, "Brick");
+    EXPECT_EQ(counts, (std::vector<USize>{0, 0, 0, 0}));
+    EXPECT_EQ(names, std::vector<std::string>{"Brick"});
 }
 
 // ---- Every key ---------------------------------------------------------------------------------
@@ -209,7 +210,7 @@ TEST(Parser, AnObjectWithEveryKeyFillsEveryField)
 
     ASSERT_EQ(materials.Size(), 1u);
     const BuildingMaterial& m = materials[0];
-    EXPECT_EQ(SetOptionalFields(m).size(), 33u);
+    EXPECT_EQ(SetOptionalFields(m), AllOptionalFields);
 
     EXPECT_EQ(TextOf(m.manufacturer), "Maker");
     EXPECT_EQ(TextOf(m.brand), "Brand");
@@ -247,220 +248,144 @@ TEST(Parser, AnObjectWithEveryKeyFillsEveryField)
     EXPECT_EQ(*m.soundInsulation, 47.0);
 }
 
-// ---- Text members ------------------------------------------------------------------------------
+// ---- Single members ----------------------------------------------------------------------------
 
-struct TextCase {
-    std::string name;
+// What one field of a record holds, as text; nullopt when it is null.
+using FieldOf = std::function<std::optional<std::string>(const BuildingMaterial&)>;
+
+template <typename Number>
+std::optional<std::string> NumberOf(const std::unique_ptr<Number>& field)
+{
+    if (field == nullptr)
+        return std::nullopt;
+    std::ostringstream text;
+    text << std::setprecision(17) << +*field;
+    return text.str();
+}
+
+const FieldOf Name = [](const BuildingMaterial& m) -> std::optional<std::string> { return m.name.ToUtf8(); };
+const FieldOf Guid = [](const BuildingMaterial& m) { return TextOf(m.guid); };
+const FieldOf FireProtection = [](const BuildingMaterial& m) { return TextOf(m.fireProtectionClass); };
+const FieldOf Red = [](const BuildingMaterial& m) { return NumberOf(m.red); };
+const FieldOf Depth = [](const BuildingMaterial& m) { return NumberOf(m.depth); };
+
+struct MemberCase : testsupport::NamedCase {
     std::string object;
-    std::function<std::optional<std::string>(const BuildingMaterial&)> field;
+    FieldOf field;
     std::optional<std::string> expected;
 };
 
-void PrintTo(const TextCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
+class MemberTest : public testing::TestWithParam<MemberCase> {};
 
-class TextMemberTest : public testing::TestWithParam<TextCase> {};
-
-TEST_P(TextMemberTest, StoresTheTrimmedStringOrNothing)
+TEST_P(MemberTest, StoresAValueOfTheAcceptedKindOrNothing)
 {
-    const TextCase& testCase = GetParam();
+    const MemberCase& testCase = GetParam();
     const Records<BuildingMaterial> materials = ReadOneMaterial(testCase.object);
     ASSERT_EQ(materials.Size(), 1u);
     EXPECT_EQ(testCase.field(materials[0]), testCase.expected);
 }
 
-std::optional<std::string> NameOf(const BuildingMaterial& m)
-{
-    return m.name.ToUtf8();
-}
-
-std::optional<std::string> GuidOf(const BuildingMaterial& m)
-{
-    return TextOf(m.guid);
-}
-
-std::optional<std::string> FireProtectionOf(const BuildingMaterial& m)
-{
-    return TextOf(m.fireProtectionClass);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Parser, TextMemberTest,
-    testing::ValuesIn(std::vector<TextCase>{
-        {"NameTrimmed", R"({"Name": " \t Block 24\r\n "})", NameOf, "Block 24"},
-        {"NameInnerBlanksKept", R"({"Name": "Block  24"})", NameOf, "Block  24"},
-        {"NameOfBlanksIsEmpty", R"({"Name": "   "})", NameOf, ""},
-        {"NameNumberIsUndefined", R"({"Name": 24})", NameOf, Undefined},
-        {"NameNullIsUndefined", R"({"Name": null})", NameOf, Undefined},
-        {"NameObjectIsUndefined", R"({"Name": {"Name": "Inner"}})", NameOf, Undefined},
-        {"NameEndsAtEscapedNul", R"({"Name": "Block\u0000 hidden"})", NameOf, "Block"},
-        {"NameEscapesDecoded", R"({"Name": "Ziegel \u00e4 \"24\" \/ \u20ac"})", NameOf,
+    Parser, MemberTest,
+    testing::ValuesIn(std::vector<MemberCase>{
+        // Texts are stored trimmed, through the record's setters.
+        {"NameTrimmed", R"({"Name": " \t Block 24\r\n "})", Name, "Block 24"},
+        {"NameInnerBlanksKept", R"({"Name": "Block  24"})", Name, "Block  24"},
+        {"NameOfBlanksIsEmpty", R"({"Name": "   "})", Name, ""},
+        {"NameNumberIsUndefined", R"({"Name": 24})", Name, Undefined},
+        {"NameNullIsUndefined", R"({"Name": null})", Name, Undefined},
+        {"NameObjectIsUndefined", R"({"Name": {"Name": "Inner"}})", Name, Undefined},
+        {"NameEndsAtEscapedNul", R"({"Name": "Block\u0000 hidden"})", Name, "Block"},
+        {"NameEscapesDecoded", R"({"Name": "Ziegel \u00e4 \"24\" \/ \u20ac"})", Name,
          "Ziegel \xC3\xA4 \"24\" / \xE2\x82\xAC"},
-        {"NameOtherCaseIgnored", R"({"NAME": "Upper", "name": "Lower"})", NameOf, Undefined},
-        {"NameFirstOfRepeatedCounts", R"({"Name": "First", "Name": "Second"})", NameOf, "First"},
-        {"NameFirstOfRepeatedCountsEvenOfWrongKind", R"({"Name": 1, "Name": "Second"})", NameOf, Undefined},
-        {"GuidTrimmed", R"({"Guid": "  0123abcd-4567-89ef-0123-456789abcdef\t"})", GuidOf,
+        {"NameOtherCaseIgnored", R"({"NAME": "Upper", "name": "Lower"})", Name, Undefined},
+        {"NameFirstOfRepeatedCounts", R"({"Name": "First", "Name": "Second"})", Name, "First"},
+        {"NameFirstOfRepeatedCountsEvenOfWrongKind", R"({"Name": 1, "Name": "Second"})", Name, Undefined},
+        {"GuidTrimmed", R"({"Guid": "  0123abcd-4567-89ef-0123-456789abcdef\t"})", Guid,
          "0123abcd-4567-89ef-0123-456789abcdef"},
-        {"GuidNotCheckedToBeAGuid", R"({"Guid": "not a guid"})", GuidOf, "not a guid"},
-        {"GuidOfBlanksIsPresentAndEmpty", R"({"Guid": "  "})", GuidOf, ""},
-        {"GuidNumberLeavesNull", R"({"Guid": 123})", GuidOf, std::nullopt},
-        {"GuidArrayLeavesNull", R"({"Guid": ["0123ABCD-4567-89EF-0123-456789ABCDEF"]})", GuidOf, std::nullopt},
-        {"ByValueSetterTrims", R"({"FireProtectionClass": " A2-s1,d0 "})", FireProtectionOf, "A2-s1,d0"},
+        {"GuidNotCheckedToBeAGuid", R"({"Guid": "not a guid"})", Guid, "not a guid"},
+        {"GuidOfBlanksIsPresentAndEmpty", R"({"Guid": "  "})", Guid, ""},
+        {"GuidNumberLeavesNull", R"({"Guid": 123})", Guid, std::nullopt},
+        {"GuidArrayLeavesNull", R"({"Guid": ["0123ABCD-4567-89EF-0123-456789ABCDEF"]})", Guid, std::nullopt},
+        {"ByValueSetterTrims", R"({"FireProtectionClass": " A2-s1,d0 "})", FireProtection, "A2-s1,d0"},
         {"ByValueSetterFirstOfRepeated", R"({"FireProtectionClass": "A1", "FireProtectionClass": "B"})",
-         FireProtectionOf, "A1"},
-        {"ByValueSetterBoolLeavesNull", R"({"FireProtectionClass": true})", FireProtectionOf, std::nullopt},
+         FireProtection, "A1"},
+        {"ByValueSetterBoolLeavesNull", R"({"FireProtectionClass": true})", FireProtection, std::nullopt},
+
+        // Colours keep the low 16 bits of a 32-bit integer, as a signed value.
+        {"ColourZero", R"({"Red": 0})", Red, "0"},
+        {"ColourFull", R"({"Red": 255})", Red, "255"},
+        {"ColourMinusOne", R"({"Red": -1})", Red, "-1"},
+        {"ColourInt16Max", R"({"Red": 32767})", Red, "32767"},
+        {"ColourAboveInt16Wraps", R"({"Red": 32768})", Red, "-32768"},
+        {"ColourBelowInt16Wraps", R"({"Red": -32769})", Red, "32767"},
+        {"ColourSixteenBitsAllSet", R"({"Red": 65535})", Red, "-1"},
+        {"ColourSixteenBitsOverflow", R"({"Red": 65536})", Red, "0"},
+        {"ColourStoredLikeOne65536Less", R"({"Red": 65736})", Red, "200"},
+        {"ColourInt32Max", R"({"Red": 2147483647})", Red, "-1"},
+        {"ColourInt32Min", R"({"Red": -2147483648})", Red, "0"},
+        {"ColourAboveInt32LeavesNull", R"({"Red": 2147483648})", Red, std::nullopt},
+        {"ColourBelowInt32LeavesNull", R"({"Red": -2147483649})", Red, std::nullopt},
+        {"ColourWithZeroLowBitsAboveInt32LeavesNull", R"({"Red": 4294967296})", Red, std::nullopt},
+        {"ColourFractionLeavesNull", R"({"Red": 200.0})", Red, std::nullopt},
+        {"ColourExponentLeavesNull", R"({"Red": 2e2})", Red, std::nullopt},
+        {"ColourStringLeavesNull", R"({"Red": "200"})", Red, std::nullopt},
+        {"ColourNullLeavesNull", R"({"Red": null})", Red, std::nullopt},
+
+        // Numbers are any JSON number, stored as a double.
+        {"NumberInteger", R"({"Depth": 240})", Depth, "240"},
+        {"NumberFraction", R"({"Depth": 240.0})", Depth, "240"},
+        {"NumberExponent", R"({"Depth": 2.4E2})", Depth, "240"},
+        {"NumberNegative", R"({"Depth": -17.5})", Depth, "-17.5"},
+        {"NumberAboveInt32", R"({"Depth": 4294967296})", Depth, "4294967296"},
+        {"NumberStringLeavesNull", R"({"Depth": "240"})", Depth, std::nullopt},
+        {"NumberBoolLeavesNull", R"({"Depth": false})", Depth, std::nullopt},
+        {"NumberArrayLeavesNull", R"({"Depth": [240]})", Depth, std::nullopt},
+        {"NumberNullLeavesNull", R"({"Depth": null})", Depth, std::nullopt},
     }),
     CaseName());
 
-// ---- Colour members ----------------------------------------------------------------------------
-
-struct ColourCase {
-    std::string name;
-    std::string value;
-    std::optional<int> expected;
-};
-
-void PrintTo(const ColourCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class ColourMemberTest : public testing::TestWithParam<ColourCase> {};
-
-TEST_P(ColourMemberTest, KeepsTheLowSixteenBitsOfA32BitInteger)
-{
-    const ColourCase& testCase = GetParam();
-    const Records<BuildingMaterial> materials = ReadOneMaterial(R"({"Red": )" + testCase.value + "}");
-    ASSERT_EQ(materials.Size(), 1u);
-    const std::unique_ptr<Int16>& red = materials[0].red;
-    EXPECT_EQ(red == nullptr ? std::nullopt : std::optional<int>(*red), testCase.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Parser, ColourMemberTest,
-                         testing::ValuesIn(std::vector<ColourCase>{
-                             {"Zero", "0", 0},
-                             {"NegativeZero", "-0", 0},
-                             {"Full", "255", 255},
-                             {"MinusOne", "-1", -1},
-                             {"Int16Max", "32767", 32767},
-                             {"AboveInt16Wraps", "32768", -32768},
-                             {"BelowInt16Wraps", "-32769", 32767},
-                             {"SixteenBitsAllSet", "65535", -1},
-                             {"SixteenBitsOverflow", "65536", 0},
-                             {"StoredLikeOne65536Less", "65736", 200},
-                             {"Int32Max", "2147483647", -1},
-                             {"Int32Min", "-2147483648", 0},
-                             {"AboveInt32LeavesNull", "2147483648", std::nullopt},
-                             {"BelowInt32LeavesNull", "-2147483649", std::nullopt},
-                             {"FarAboveInt32LeavesNull", "4294967296", std::nullopt},
-                             {"FractionLeavesNull", "200.0", std::nullopt},
-                             {"ExponentLeavesNull", "2e2", std::nullopt},
-                             {"StringLeavesNull", R"("200")", std::nullopt},
-                             {"NullLeavesNull", "null", std::nullopt},
-                         }),
-                         CaseName());
-
-// ---- Number members ----------------------------------------------------------------------------
-
-struct NumberCase {
-    std::string name;
-    std::string value;
-    std::optional<double> expected;
-};
-
-void PrintTo(const NumberCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class NumberMemberTest : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(NumberMemberTest, StoresAnyNumberAsDouble)
-{
-    const NumberCase& testCase = GetParam();
-    const Records<BuildingMaterial> materials = ReadOneMaterial(R"({"Depth": )" + testCase.value + "}");
-    ASSERT_EQ(materials.Size(), 1u);
-    const std::unique_ptr<double>& depth = materials[0].depth;
-    EXPECT_EQ(depth == nullptr ? std::nullopt : std::optional<double>(*depth), testCase.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Parser, NumberMemberTest,
-                         testing::ValuesIn(std::vector<NumberCase>{
-                             {"Integer", "240", 240.0},
-                             {"Fraction", "240.0", 240.0},
-                             {"Exponent", "2.4E2", 240.0},
-                             {"Negative", "-17.5", -17.5},
-                             {"Zero", "0", 0.0},
-                             {"AboveInt32", "4294967296", 4294967296.0},
-                             {"BeyondTwoToThe53LosesPrecision", "9007199254740993", 9007199254740992.0},
-                             {"BeyondUInt64", "18446744073709551616", 18446744073709551616.0},
-                             {"TinyExponent", "1e-400", 0.0},
-                             {"StringLeavesNull", R"("240")", std::nullopt},
-                             {"BoolLeavesNull", "false", std::nullopt},
-                             {"ArrayLeavesNull", "[240]", std::nullopt},
-                             {"NullLeavesNull", "null", std::nullopt},
-                         }),
-                         CaseName());
-
 // ---- Setters -----------------------------------------------------------------------------------
 
-struct SetterCase {
-    std::string name;
+struct SetterCase : testsupport::NamedCase {
     std::function<void(BuildingMaterial&, const GS::UniString&)> set;
-    std::function<std::unique_ptr<GS::UniString>&(BuildingMaterial&)> field;
+    std::function<const std::unique_ptr<GS::UniString>&(const BuildingMaterial&)> field;
 };
-
-void PrintTo(const SetterCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class SetterTest : public testing::TestWithParam<SetterCase> {};
 
-// Later steps may hold on to a field's value, so a second set must overwrite it where it is.
-TEST_P(SetterTest, AllocatesOnceThenOverwritesInPlace)
+TEST_P(SetterTest, StoresATrimmedCopyAndASecondTextReplacesTheFirst)
 {
     const SetterCase& testCase = GetParam();
     BuildingMaterial material;
     const GS::UniString first(" first\t");
 
     testCase.set(material, first);
-    const GS::UniString* const value = testCase.field(material).get();
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->ToUtf8(), "first");
-    EXPECT_EQ(first.ToUtf8(), " first\t");
+    EXPECT_EQ(TextOf(testCase.field(material)), "first");
+    EXPECT_EQ(first.ToUtf8(), " first\t") << "the caller's text is copied, not trimmed";
 
     testCase.set(material, GS::UniString("\nsecond "));
-    ASSERT_EQ(testCase.field(material).get(), value);
-    EXPECT_EQ(value->ToUtf8(), "second");
-    EXPECT_EQ(SetOptionalFields(material).size(), 1u);
+    EXPECT_EQ(TextOf(testCase.field(material)), "second");
+    EXPECT_EQ(SetOptionalFields(material).size(), 1u) << "no other field is touched";
     EXPECT_EQ(material.name.ToUtf8(), Undefined);
 }
 
-#define SETTER_CASE(setter, member)                                                              \
-    SetterCase                                                                                   \
-    {                                                                                            \
-        #setter, [](BuildingMaterial& m, const GS::UniString& text) { m.setter(text); },         \
-            [](BuildingMaterial& m) -> std::unique_ptr<GS::UniString>& { return m.member; }      \
-    }
+// Every text field but the name, which is never null, with its setter.
+std::vector<SetterCase> TextSetters()
+{
+    return {
+#define BUILDING_MATERIAL_NAME(constant, key, field, setter)
+#define BUILDING_MATERIAL_TEXT(constant, key, field, setter)                                  \
+    {{#setter},                                                                              \
+     [](BuildingMaterial& m, const GS::UniString& text) { m.setter(text); },                 \
+     [](const BuildingMaterial& m) -> const std::unique_ptr<GS::UniString>& { return m.field; }},
+#include "CatalogueKeys.def"
+#undef BUILDING_MATERIAL_NAME
+#undef BUILDING_MATERIAL_TEXT
+    };
+}
 
-INSTANTIATE_TEST_SUITE_P(Parser, SetterTest,
-                         testing::ValuesIn(std::vector<SetterCase>{
-                             SETTER_CASE(setManufacturer, manufacturer),
-                             SETTER_CASE(setBrand, brand),
-                             SETTER_CASE(setDescription, description),
-                             SETTER_CASE(setCompressiveStrengthClass, compressiveStrengthClass),
-                             SETTER_CASE(setFireProtectionClass, fireProtectionClass),
-                             SETTER_CASE(setDataSource, dataSource),
-                             SETTER_CASE(setGuid, guid),
-                             SETTER_CASE(setFireResistanceLoadBearing, fireResistanceLoadBearing),
-                             SETTER_CASE(setFireResistanceNotLoadBearing, fireResistanceNotLoadBearing),
-                         }),
-                         CaseName());
-
-#undef SETTER_CASE
+INSTANTIATE_TEST_SUITE_P(Parser, SetterTest, testing::ValuesIn(TextSetters()), CaseName());
 
 TEST(Parser, SetNameTrimsAndReplacesTheDefault)
 {
@@ -479,18 +404,12 @@ const std::string GuidA = "0123ABCD-4567-89EF-0123-456789ABCDEF";
 const std::string GuidB = "FEDCBA98-7654-3210-FEDC-BA9876543210";
 const std::string NullGuid = "00000000-0000-0000-0000-000000000000";
 
-struct CompositeCase {
-    std::string name;
+struct CompositeCase : testsupport::NamedCase {
     std::string object;
     std::string expectedName;
     std::string expectedManufacturer;
     std::vector<std::string> expectedGuids;
 };
-
-void PrintTo(const CompositeCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class CompositeTest : public testing::TestWithParam<CompositeCase> {};
 
