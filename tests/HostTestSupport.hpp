@@ -56,6 +56,29 @@ inline std::string ResourceText(const std::string& resources, GSResID list, Int3
     return text.ToUtf8();
 }
 
+// The reports in a journal, in order; one written without the alert flag has "[no alert] " before it.
+inline std::vector<std::string> ReportTexts(const host::Journal& journal)
+{
+    std::vector<std::string> texts;
+    for (const host::JournalEntry& report : journal.OfKind(host::JournalEntry::Kind::Report))
+        texts.push_back((report.alertFlag ? "" : "[no alert] ") + report.text);
+    return texts;
+}
+
+// The alerts in a journal, in order, each as "KIND TITLE: TEXT [BUTTON|BUTTON...] -> ANSWER".
+inline std::vector<std::string> AlertTexts(const host::Journal& journal)
+{
+    std::vector<std::string> texts;
+    for (const host::JournalEntry& alert : journal.OfKind(host::JournalEntry::Kind::Alert)) {
+        std::string buttons;
+        for (const std::string& button : alert.args)
+            buttons += (buttons.empty() ? "" : "|") + button;
+        texts.push_back(std::to_string(alert.alertKind) + " " + alert.title + ": " + alert.text + " [" + buttons +
+                        "] -> " + std::to_string(alert.answer));
+    }
+    return texts;
+}
+
 // The command-line host of one host version.
 inline std::string HostProgram(int version = HostVersion)
 {

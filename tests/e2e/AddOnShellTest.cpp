@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/writer.h>
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using host::JournalEntry;
 using testsupport::TempFolder;
+using ::testing::HasSubstr;
 
 #if HOST_HAS_GROUPED_FUNCTIONS
 const std::string RegisterMenuFunction = "ACAPI_MenuItem_RegisterMenu";
@@ -36,20 +38,48 @@ std::string ResourceText(GSResID list, Int32 item)
     return testsupport::ResourceText(bundle.resources, list, item);
 }
 
-std::vector<JournalEntry> Reports(hostsim::Host& host)
+// The add-on's reports; one without the alert flag has "[no alert] " before it.
+std::vector<std::string> Reports(hostsim::Host& host)
 {
-    return host.GetJournal().OfKind(JournalEntry::Kind::Report);
+    return testsupport::ReportTexts(host.GetJournal());
+}
+
+// The names of the add-ons the host loaded.
+std::vector<std::string> AddOnNames(const hostsim::Host& host)
+{
+    std::vector<std::string> names;
+    for (const hostsim::LoadedAddOn& addOn : host.AddOns())
+        names.push_back(addOn.name);
+    return names;
+}
+
+std::vector<GSResID> MenuLists(const hostsim::Host& host)
+{
+    std::vector<GSResID> lists;
+    for (const hostsim::MenuRegistration& menu : host.Menus())
+        lists.push_back(menu.menuList);
+    return lists;
+}
+
+// Events of the exceptions that reached the host.
+std::vector<std::string> ExceptionsAtTheHost(hostsim::Host& host)
+{
+    std::vector<std::string> texts;
+    for (const JournalEntry& event : host.GetJournal().OfKind(JournalEntry::Kind::Event))
+        if (event.name == "exception")
+            texts.push_back(event.text);
+    return texts;
 }
 
 class AddOnShell : public ::testing::Test {
 protected:
     hostsim::Host host;
 
-    void LoadBundle(const std::string& folder = testsupport::Bundle().addOnFolder)
+    // Loads the bundles of `folder`; answers why they did not load, or "" when they did.
+    std::string Load(const std::string& folder = bundle.addOnFolder)
     {
         const hostsim::LoadResult result = host.Load(folder);
-        ASSERT_TRUE(result.loaded) << result.error;
-        ASSERT_EQ(host.AddOns().size(), 1u);
+        return result.loaded ? "" : result.error;
     }
 };
 
@@ -67,12 +97,12 @@ TEST(AddOnBundle, ExportsOnlyTheTwoBindingFunctions)
 
 TEST_F(AddOnShell, NamesItselfFromItsResourcesAndRegistersBothMenus)
 {
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(AddOnNames(host), std::vector<std::string>{ResourceText(32000, 1)});
     const hostsim::LoadedAddOn& addOn = host.AddOns().front();
     EXPECT_EQ(addOn.type, 2);
-    EXPECT_EQ(addOn.name, ResourceText(32000, 1));
-    EXPECT_EQ(addOn.descriptionText, ResourceText(32000, 2));
     EXPECT_FALSE(addOn.name.empty());
+    EXPECT_EQ(addOn.descriptionText, ResourceText(32000, 2));
     EXPECT_EQ(addOn.registerResult, NoError);
     EXPECT_EQ(addOn.initializeResult, NoError);
 
@@ -81,21 +111,19 @@ TEST_F(AddOnShell, NamesItselfFromItsResourcesAndRegistersBothMenus)
     EXPECT_EQ(registrations[0].args, (std::vector<std::string>{"32700", "0", "0", "0"}));
     EXPECT_EQ(registrations[1].args, (std::vector<std::string>{"32710", "32710", "12", "0"}));
 
-    ASSERT_EQ(host.Menus().size(), 2u);
+    ASSERT_EQ(MenuLists(host), (std::vector<GSResID>{32700, 32710}));
     const hostsim::MenuRegistration& commands = host.Menus()[0];
     const hostsim::MenuRegistration& second = host.Menus()[1];
-    EXPECT_EQ(commands.menuList, 32700);
     EXPECT_TRUE(commands.prompts.empty());
     EXPECT_NE(commands.handler, nullptr);
     EXPECT_GE(commands.texts.size(), 3u) << "a title and the two commands";
-    EXPECT_EQ(second.menuList, 32710);
     EXPECT_FALSE(second.prompts.empty());
     EXPECT_EQ(second.handler, nullptr);
 
     const std::vector<JournalEntry> installs = host.GetJournal().CallsOf(InstallMenuHandlerFunction);
     ASSERT_EQ(installs.size(), 1u);
     EXPECT_EQ(installs[0].args[0], "32700");
-    EXPECT_TRUE(Reports(host).empty());
+    EXPECT_EQ(Reports(host), std::vector<std::string>{});
 }
 
 TEST_F(AddOnShell, LoadsWithoutItsNameWhenTheResourcesLackIt)
@@ -113,22 +141,17 @@ TEST_F(AddOnShell, LoadsWithoutItsNameWhenTheResourcesLackIt)
     module.Accept(writer);
     testsupport::WriteFile(resources, buffer.GetString());
 
-    LoadBundle(folder.Path().string());
+    ASSERT_EQ(Load(folder.Path().string()), "");
+    EXPECT_EQ(AddOnNames(host), std::vector<std::string>{""});
     EXPECT_EQ(host.AddOns().front().type, 2);
-    EXPECT_EQ(host.AddOns().front().name, "");
-    EXPECT_EQ(host.Menus().size(), 2u);
+    EXPECT_EQ(MenuLists(host), (std::vector<GSResID>{32700, 32710}));
 }
 
-struct RegistrationFault {
+struct RegistrationFault : testsupport::NamedCase {
     Int32 nth;  // 0: every call
     GSErrCode expectedResult;
     std::vector<GSResID> expectedMenus;
 };
-
-void PrintTo(const RegistrationFault& fault, std::ostream* out)
-{
-    *out << "registration " << fault.nth << " fails";
-}
 
 class RegisterInterfaceFaults : public AddOnShell, public ::testing::WithParamInterface<RegistrationFault> {};
 
@@ -136,24 +159,22 @@ TEST_P(RegisterInterfaceFaults, AnswersTheSecondRegistrationsCode)
 {
     const RegistrationFault& fault = GetParam();
     host.GetFaultPlan().Fail(RegisterMenuFunction, APIERR_REFUSEDPAR, fault.nth);
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     EXPECT_EQ(host.AddOns().front().registerResult, fault.expectedResult);
-    std::vector<GSResID> menus;
-    for (const hostsim::MenuRegistration& menu : host.Menus())
-        menus.push_back(menu.menuList);
-    EXPECT_EQ(menus, fault.expectedMenus);
-    EXPECT_TRUE(Reports(host).empty()) << "the wrapper and the shell report nothing";
+    EXPECT_EQ(MenuLists(host), fault.expectedMenus);
+    EXPECT_EQ(Reports(host), std::vector<std::string>{}) << "the wrapper and the shell report nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(AddOnShell, RegisterInterfaceFaults,
-                         ::testing::Values(RegistrationFault{1, NoError, {32710}},
-                                           RegistrationFault{2, APIERR_REFUSEDPAR, {32700}},
-                                           RegistrationFault{0, APIERR_REFUSEDPAR, {}}));
+                         ::testing::Values(RegistrationFault{{"FirstFails"}, 1, NoError, {32710}},
+                                           RegistrationFault{{"SecondFails"}, 2, APIERR_REFUSEDPAR, {32700}},
+                                           RegistrationFault{{"BothFail"}, 0, APIERR_REFUSEDPAR, {}}),
+                         testsupport::CaseName());
 
 TEST_F(AddOnShell, InitializeAnswersTheHandlerInstallationsCode)
 {
     host.GetFaultPlan().Fail(InstallMenuHandlerFunction, APIERR_BADID);
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     EXPECT_EQ(host.AddOns().front().initializeResult, APIERR_BADID);
     EXPECT_EQ(host.RunMenuCommand(32700, 1), APIERR_BADID) << "no handler serves the menu";
 }
@@ -162,7 +183,7 @@ class MenuItems : public AddOnShell, public ::testing::WithParamInterface<Int32>
 
 TEST_P(MenuItems, EachRunsExactlyOneUndoableCommandNamedPorix)
 {
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     EXPECT_EQ(host.RunMenuCommand(32700, GetParam()), NoError);
 
     const std::vector<JournalEntry> commands = host.GetJournal().CallsOf("ACAPI_CallUndoableCommand");
@@ -177,98 +198,88 @@ INSTANTIATE_TEST_SUITE_P(AddOnShell, MenuItems, ::testing::Values(1, 2, 3));
 TEST_F(AddOnShell, HandlerAnswersWhatTheHostAnsweredForTheCommand)
 {
     host.GetFaultPlan().Fail("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD);
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     EXPECT_EQ(host.RunMenuCommand(32700, 1), APIERR_REFUSEDCMD);
     EXPECT_TRUE(host.UndoSteps().empty());
-    EXPECT_TRUE(Reports(host).empty());
+    EXPECT_EQ(Reports(host), std::vector<std::string>{});
 }
 
-struct ThrowingService {
+// A host service that throws the first time an entry point calls it: the entry point answers a
+// general error, and the exception becomes one report with an alert instead of reaching the host.
+struct ThrowingService : testsupport::NamedCase {
     std::string function;
-    std::string entryPoint;
+    GSErrCode expectedRegister;
+    GSErrCode expectedInitialize;
+    GSErrCode expectedCommand;  // of a menu command that runs no action
 };
 
-void PrintTo(const ThrowingService& service, std::ostream* out)
-{
-    *out << service.function << " throws in " << service.entryPoint;
-}
+// The add-on's third item runs no action, so the command adds no reports of its own.
+constexpr Int32 ItemWithoutAction = 3;
 
 class ExceptionsStayInTheAddOn : public AddOnShell, public ::testing::WithParamInterface<ThrowingService> {};
 
 TEST_P(ExceptionsStayInTheAddOn, BecomeOneReportWithAlert)
 {
     const ThrowingService& service = GetParam();
-    host.GetFaultPlan().Throw(service.function);
-    const hostsim::LoadResult result = host.Load(testsupport::Bundle().addOnFolder);
-    ASSERT_TRUE(result.loaded) << result.error;
+    host.GetFaultPlan().Throw(service.function, 1);
+    ASSERT_EQ(Load(), "");
     const hostsim::LoadedAddOn& addOn = host.AddOns().front();
     EXPECT_EQ(addOn.type, 2);
-    if (service.entryPoint == "RegisterInterface") {
-        EXPECT_EQ(addOn.registerResult, APIERR_GENERAL);
-    }
-    if (service.entryPoint == "Initialize") {
-        EXPECT_EQ(addOn.initializeResult, APIERR_GENERAL);
-    }
-    if (service.entryPoint == "PorixCommandHandler") {
-        EXPECT_EQ(host.RunMenuCommand(32700, 1), APIERR_GENERAL);
-    }
+    EXPECT_EQ(addOn.registerResult, service.expectedRegister);
+    EXPECT_EQ(addOn.initializeResult, service.expectedInitialize);
+    EXPECT_EQ(host.RunMenuCommand(32700, ItemWithoutAction), service.expectedCommand);
 
-    for (const JournalEntry& event : host.GetJournal().OfKind(JournalEntry::Kind::Event))
-        EXPECT_NE(event.name, "exception") << "reached the host: " << event.text;
-    const std::vector<JournalEntry> reports = Reports(host);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].text, "Unexpected error in Porix: injected fault in " + service.function);
-    EXPECT_TRUE(reports[0].alertFlag);
+    EXPECT_EQ(ExceptionsAtTheHost(host), std::vector<std::string>{});
+    EXPECT_EQ(Reports(host),
+              std::vector<std::string>{"Unexpected error in Porix: injected fault in " + service.function});
 }
 
-INSTANTIATE_TEST_SUITE_P(AddOnShell, ExceptionsStayInTheAddOn,
-                         ::testing::Values(ThrowingService{"RSGetIndString_ParamAdapter", "CheckEnvironment"},
-                                           ThrowingService{RegisterMenuFunction, "RegisterInterface"},
-                                           ThrowingService{InstallMenuHandlerFunction, "Initialize"},
-                                           ThrowingService{"ACAPI_CallUndoableCommand", "PorixCommandHandler"}));
+INSTANTIATE_TEST_SUITE_P(
+    AddOnShell, ExceptionsStayInTheAddOn,
+    ::testing::Values(
+        ThrowingService{{"InCheckEnvironment"}, "RSGetIndString_ParamAdapter", NoError, NoError, NoError},
+        // The handler is installed for a menu that was never registered.
+        ThrowingService{{"InRegisterInterface"}, RegisterMenuFunction, APIERR_GENERAL, APIERR_BADID, APIERR_BADID},
+        ThrowingService{{"InInitialize"}, InstallMenuHandlerFunction, NoError, APIERR_GENERAL, APIERR_BADID},
+        ThrowingService{{"InTheMenuHandler"}, "ACAPI_CallUndoableCommand", NoError, NoError, APIERR_GENERAL}),
+    testsupport::CaseName());
 
-struct BodyFault {
+struct BodyFault : testsupport::NamedCase {
     std::string function;
     std::vector<std::string> expectedReports;
 };
-
-void PrintTo(const BodyFault& fault, std::ostream* out)
-{
-    *out << fault.function << " throws";
-}
 
 class ExceptionsInTheCommandBody : public AddOnShell, public ::testing::WithParamInterface<BodyFault> {};
 
 TEST_P(ExceptionsInTheCommandBody, LeaveTheCommandSuccessfulAndTheHostUntouched)
 {
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     host.GetFaultPlan().Throw(GetParam().function);
     EXPECT_EQ(host.RunMenuCommand(32700, 1), NoError);
     EXPECT_EQ(host.UndoSteps().size(), 1u);
-    for (const JournalEntry& event : host.GetJournal().OfKind(JournalEntry::Kind::Event))
-        EXPECT_NE(event.name, "exception") << "reached the host: " << event.text;
-    std::vector<std::string> reports;
-    for (const JournalEntry& report : Reports(host))
-        reports.push_back(report.text);
-    EXPECT_EQ(reports, GetParam().expectedReports);
+    EXPECT_EQ(ExceptionsAtTheHost(host), std::vector<std::string>{});
+    EXPECT_EQ(Reports(host), GetParam().expectedReports);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AddOnShell, ExceptionsInTheCommandBody,
-    ::testing::Values(BodyFault{"IO::Folder", {"Unexpected error in Porix: injected fault in IO::Folder"}},
+    ::testing::Values(BodyFault{{"FolderThrows"},
+                                "IO::Folder",
+                                {"Unexpected error in Porix: injected fault in IO::Folder"}},
                       // Not even the report of the exception can be written.
-                      BodyFault{"ACAPI_WriteReport", {}}));
+                      BodyFault{{"ReportThrows"}, "ACAPI_WriteReport", {}}),
+    testsupport::CaseName());
 
 TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
 {
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     ASSERT_EQ(host.RunMenuCommand(32700, 1), NoError);
     host.UnloadAll();
     EXPECT_TRUE(host.Menus().empty());
     EXPECT_EQ(::dlopen(bundle.library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the bundle is still mapped";
 
     host.GetJournal().Clear();
-    LoadBundle();
+    ASSERT_EQ(Load(), "");
     EXPECT_EQ(host.GetJournal().CallsOf(RegisterMenuFunction).size(), 2u);
     EXPECT_EQ(host.RunMenuCommand(32700, 2), NoError);
     EXPECT_EQ(host.UndoSteps().size(), 2u);
@@ -276,9 +287,7 @@ TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
 
 TEST_F(AddOnShell, ABundleForAnotherHostVersionIsRefusedBeforeAnyEntryPoint)
 {
-    const hostsim::LoadResult result = host.Load(testsupport::Bundle(HostVersion == 27 ? 26 : 27).addOnFolder);
-    EXPECT_FALSE(result.loaded);
-    EXPECT_NE(result.error.find("built for host"), std::string::npos) << result.error;
+    EXPECT_THAT(Load(testsupport::Bundle(HostVersion == 27 ? 26 : 27).addOnFolder), HasSubstr("built for host"));
     EXPECT_TRUE(host.AddOns().empty());
     EXPECT_TRUE(host.Menus().empty());
     EXPECT_TRUE(host.GetJournal().OfKind(JournalEntry::Kind::Call).empty()) << "an entry point ran";

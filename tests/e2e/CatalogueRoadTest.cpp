@@ -34,7 +34,7 @@ const std::string SpecialFolderFunction = "ACAPI_ProjectSettings_GetSpecFolder";
 const std::string SpecialFolderFunction = "ACAPI_Environment";
 #endif
 
-enum class Source { DataFolder, AddOnFolder, Nothing };
+enum class Source { DataFolder, AddOnFolder };
 
 class CatalogueRoad : public ::testing::Test {
 protected:
@@ -43,88 +43,90 @@ protected:
         if (const char* why = std::getenv("PORIX_NAMESPACE_UNAVAILABLE"))
             GTEST_SKIP() << "needs a private network namespace: " << why;
         dataFolder = scratch / "user data";
+        porixDataFolder = dataFolder + "/ulbar/ApplicationData/Porix";
     }
 
-    void Load(const std::string& addOnFolder = testsupport::Bundle().addOnFolder)
+    // Starts a host on the scratch data folder and loads the bundles of `addOnFolder`; answers why
+    // they did not load, or "" when they did.
+    std::string Load(const std::string& addOnFolder = testsupport::Bundle().addOnFolder)
     {
         hostsim::HostOptions options;
         options.dataFolder = dataFolder;
         host = std::make_unique<hostsim::Host>(options);
+        loadedFrom = addOnFolder;
         const hostsim::LoadResult loaded = host->Load(addOnFolder);
-        ASSERT_TRUE(loaded.loaded) << loaded.error;
+        return loaded.loaded ? "" : loaded.error;
     }
 
-    void Import() { ASSERT_EQ(host->RunMenuCommand(32700, 1), NoError); }
+    GSErrCode Import() { return host->RunMenuCommand(32700, 1); }
 
-    std::vector<std::string> Reports() const
-    {
-        std::vector<std::string> texts;
-        for (const JournalEntry& report : host->GetJournal().OfKind(JournalEntry::Kind::Report)) {
-            EXPECT_TRUE(report.alertFlag) << report.text;
-            texts.push_back(report.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Reports() const { return testsupport::ReportTexts(host->GetJournal()); }
 
-    // Where the two documents were read from.
-    Source DocumentsRead() const
+    // The files the import opened, in order.
+    std::vector<std::string> OpenedFiles() const
     {
         std::vector<std::string> opened;
         for (const JournalEntry& event : host->GetJournal().OfKind(JournalEntry::Kind::Event))
             if (event.name == "IO::File::Open")
-                opened.push_back(event.text);
-        const std::string dataPorix = dataFolder + "/ulbar/ApplicationData/Porix/";
-        const std::string addOn = host->AddOns().front().bundlePath + "/../";
-        const auto readFrom = [&](const std::string& folder) {
-            return opened == std::vector<std::string>{folder + "buildingmaterials.json", folder + "composites.json"};
-        };
-        if (opened.empty())
-            return Source::Nothing;
-        if (readFrom(dataPorix))
-            return Source::DataFolder;
-        EXPECT_EQ(opened.size(), 2u);
-        for (const std::string& path : opened)
-            if (fs::path(path).parent_path() != fs::path(host->AddOns().front().bundlePath).parent_path())
-                ADD_FAILURE() << "read " << path;
-        return Source::AddOnFolder;
+                opened.push_back(fs::path(event.text).lexically_normal().string());
+        return opened;
     }
 
-    bool FinalAlertShown() const
+    // The two documents as read from one place.
+    std::vector<std::string> Documents(Source source) const
     {
-        const std::vector<JournalEntry> alerts = host->GetJournal().OfKind(JournalEntry::Kind::Alert);
-        if (alerts.empty())
-            return false;
-        EXPECT_EQ(alerts.size(), 1u);
-        const JournalEntry& alert = alerts.back();
-        EXPECT_EQ(alert.alertKind, -3);
-        EXPECT_EQ(alert.title, "Porix");
-        EXPECT_EQ(alert.args, std::vector<std::string>{"OK"});
-        const std::string resources = host->AddOns().front().bundlePath + "/Resources/" +
-                                      host->AddOns().front().bundleName + ".rsrc";
-        const GSResModule module = RSOpenModule(resources.c_str());
-        GS::UniString expected;
-        RSGetIndString_ParamAdapter(&expected, 32600, 13, module);
-        RSCloseModule(module);
-        EXPECT_EQ(alert.text, expected.ToUtf8());
-        return true;
+        const fs::path folder = source == Source::DataFolder ? fs::path(porixDataFolder) : fs::path(loadedFrom);
+        return {(folder / "buildingmaterials.json").lexically_normal().string(),
+                (folder / "composites.json").lexically_normal().string()};
+    }
+
+    std::vector<std::string> Alerts() const { return testsupport::AlertTexts(host->GetJournal()); }
+
+    // The one alert that ends a finished import.
+    std::vector<std::string> FinalAlert() const
+    {
+        const std::string text =
+            testsupport::ResourceText(testsupport::Bundle().resources, 32600, 13);
+        return {"-3 Porix: " + text + " [OK] -> 1"};
+    }
+
+    // The building-material document in the data folder, or nullopt when there is none.
+    std::optional<std::string> SavedBuildingMaterials() const
+    {
+        const std::string path = porixDataFolder + "/buildingmaterials.json";
+        return fs::exists(path) ? std::optional<std::string>(testsupport::ReadFile(path)) : std::nullopt;
     }
 
     TempFolder scratch;
     std::string dataFolder;
+    std::string porixDataFolder;
+    std::string loadedFrom;
     std::unique_ptr<hostsim::Host> host;
 };
 
-struct Downloads {
-    std::string name;
+struct Downloads : testsupport::NamedCase {
     std::optional<TestServer::Answer> buildingMaterials;  // nullopt: no server at all
     TestServer::Answer composites;
     std::vector<std::string> expectedReports;
     Source expectedSource;
+    std::optional<std::string> expectedSaved;  // the building-material document left in the data folder
 };
 
-void PrintTo(const Downloads& downloads, std::ostream* out)
+// A server that answers the two documents as `downloads` says, or none.
+std::unique_ptr<TestServer> Serve(const Downloads& downloads)
 {
-    *out << downloads.name;
+    if (!downloads.buildingMaterials)
+        return nullptr;
+    auto server = std::make_unique<TestServer>(80);
+    server->Set(BuildingMaterialsPath, *downloads.buildingMaterials);
+    server->Set(CompositesPath, downloads.composites);
+    return server;
+}
+
+// What the server was asked for; nothing when there was no server.
+std::vector<std::string> Requests(const std::unique_ptr<TestServer>& server)
+{
+    return server ? server->Requests() : std::vector<std::string>{};
 }
 
 class CatalogueDownloads : public CatalogueRoad, public ::testing::WithParamInterface<Downloads> {};
@@ -132,24 +134,15 @@ class CatalogueDownloads : public CatalogueRoad, public ::testing::WithParamInte
 TEST_P(CatalogueDownloads, ReadBothDocumentsFromOnePlaceAndEndWithTheFinalAlert)
 {
     const Downloads& downloads = GetParam();
-    std::optional<TestServer> server;
-    if (downloads.buildingMaterials) {
-        server.emplace(80);
-        server->Set(BuildingMaterialsPath, *downloads.buildingMaterials);
-        server->Set(CompositesPath, downloads.composites);
-    }
-    Load();
-    Import();
+    const std::unique_ptr<TestServer> server = Serve(downloads);
+    ASSERT_EQ(Load(), "");
+    EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), downloads.expectedReports);
-    EXPECT_EQ(DocumentsRead(), downloads.expectedSource);
-    EXPECT_TRUE(FinalAlertShown());
-    if (server) {
-        EXPECT_EQ(server->Requests(), (std::vector<std::string>{BuildingMaterialsPath, CompositesPath}));
-    }
-    if (downloads.expectedSource == Source::DataFolder) {
-        EXPECT_EQ(testsupport::ReadFile(dataFolder + "/ulbar/ApplicationData/Porix/buildingmaterials.json"),
-                  downloads.buildingMaterials->body);
-    }
+    EXPECT_EQ(OpenedFiles(), Documents(downloads.expectedSource));
+    EXPECT_EQ(Alerts(), FinalAlert());
+    const std::vector<std::string> asked = {BuildingMaterialsPath, CompositesPath};
+    EXPECT_EQ(Requests(server), server ? asked : std::vector<std::string>{});
+    EXPECT_EQ(SavedBuildingMaterials(), downloads.expectedSaved);
 }
 
 const TestServer::Answer Served{200, ServedComposites, ""};
@@ -157,17 +150,45 @@ const TestServer::Answer Served{200, ServedComposites, ""};
 INSTANTIATE_TEST_SUITE_P(
     CatalogueRoad, CatalogueDownloads,
     ::testing::Values(
-        Downloads{"NoNetwork", std::nullopt, {}, {BuildingMaterialsMessage, CompositesMessage}, Source::AddOnFolder},
-        Downloads{"BuildingMaterialsNotFound", TestServer::Answer{404, "<html>gone</html>", ""}, Served,
-                  {BuildingMaterialsMessage}, Source::AddOnFolder},
-        Downloads{"BuildingMaterialsEmpty", TestServer::Answer{200, "", ""}, Served, {BuildingMaterialsMessage},
-                  Source::AddOnFolder},
-        Downloads{"CompositesServerError", TestServer::Answer{200, ServedBuildingMaterials, ""},
-                  {500, "<html>broken</html>", ""}, {CompositesMessage}, Source::AddOnFolder},
-        Downloads{"BothServed", TestServer::Answer{200, ServedBuildingMaterials, ""}, Served, {}, Source::DataFolder},
-        Downloads{"PageThatIsNoCatalogue", TestServer::Answer{200, "<html>maintenance</html>", ""}, Served, {},
-                  Source::DataFolder}),
-    [](const auto& test) { return test.param.name; });
+        Downloads{{"NoNetwork"},
+                  std::nullopt,
+                  {},
+                  {BuildingMaterialsMessage, CompositesMessage},
+                  Source::AddOnFolder,
+                  std::nullopt},
+        Downloads{{"BuildingMaterialsNotFound"},
+                  TestServer::Answer{404, "<html>gone</html>", ""},
+                  Served,
+                  {BuildingMaterialsMessage},
+                  Source::AddOnFolder,
+                  std::nullopt},
+        // An empty answer is saved, but not read.
+        Downloads{{"BuildingMaterialsEmpty"},
+                  TestServer::Answer{200, "", ""},
+                  Served,
+                  {BuildingMaterialsMessage},
+                  Source::AddOnFolder,
+                  ""},
+        // Both documents come from one place: the downloaded one stays unread.
+        Downloads{{"CompositesServerError"},
+                  TestServer::Answer{200, ServedBuildingMaterials, ""},
+                  {500, "<html>broken</html>", ""},
+                  {CompositesMessage},
+                  Source::AddOnFolder,
+                  ServedBuildingMaterials},
+        Downloads{{"BothServed"},
+                  TestServer::Answer{200, ServedBuildingMaterials, ""},
+                  Served,
+                  {},
+                  Source::DataFolder,
+                  ServedBuildingMaterials},
+        Downloads{{"PageThatIsNoCatalogue"},
+                  TestServer::Answer{200, "<html>maintenance</html>", ""},
+                  Served,
+                  {},
+                  Source::DataFolder,
+                  "<html>maintenance</html>"}),
+    testsupport::CaseName());
 
 TEST_F(CatalogueRoad, AFileWhereTheDataFolderBelongsGivesEveryLevelsMessageAndNoDownload)
 {
@@ -176,40 +197,35 @@ TEST_F(CatalogueRoad, AFileWhereTheDataFolderBelongsGivesEveryLevelsMessageAndNo
     server.Set(CompositesPath, {200, ServedComposites, ""});
     fs::create_directories(dataFolder);
     testsupport::WriteFile(dataFolder + "/ulbar", "not a folder");
-    Load();
-    Import();
+    ASSERT_EQ(Load(), "");
+    EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), (std::vector<std::string>{
                              "Could not create " + dataFolder + "/ulbar folder",
                              "Could not create " + dataFolder + "/ulbar/ApplicationData folder",
                              "Could not create " + dataFolder + "/ulbar/ApplicationData/Porix folder",
                          }));
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(DocumentsRead(), Source::AddOnFolder);
-    EXPECT_TRUE(FinalAlertShown());
+    EXPECT_EQ(OpenedFiles(), Documents(Source::AddOnFolder));
+    EXPECT_EQ(Alerts(), FinalAlert());
 }
 
 TEST_F(CatalogueRoad, WithoutTheHostsDataFolderNothingIsMadeOrDownloaded)
 {
     TestServer server(80);
-    Load();
+    ASSERT_EQ(Load(), "");
     host->GetFaultPlan().Fail(SpecialFolderFunction, APIERR_BADPARS);
-    Import();
+    EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), std::vector<std::string>{"Could not create ulbar folder"});
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(fs::is_empty(dataFolder));
-    EXPECT_EQ(DocumentsRead(), Source::AddOnFolder);
-    EXPECT_TRUE(FinalAlertShown());
+    EXPECT_EQ(OpenedFiles(), Documents(Source::AddOnFolder));
+    EXPECT_EQ(Alerts(), FinalAlert());
 }
 
-struct MissingDocument {
+struct MissingDocument : testsupport::NamedCase {
     std::string fileName;
     std::string expectedMessage;
 };
-
-void PrintTo(const MissingDocument& missing, std::ostream* out)
-{
-    *out << missing.fileName;
-}
 
 class MissingShippedDocument : public CatalogueRoad, public ::testing::WithParamInterface<MissingDocument> {};
 
@@ -218,29 +234,31 @@ TEST_P(MissingShippedDocument, EndsTheImportWithItsMessageAndNoFinalAlert)
     const fs::path addOns = scratch.Path() / "AddOns";
     fs::copy(testsupport::Bundle().addOnFolder, addOns, fs::copy_options::recursive);
     fs::remove(addOns / GetParam().fileName);
-    Load(addOns.string());
-    Import();
+    ASSERT_EQ(Load(addOns.string()), "");
+    EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage,
                                                    GetParam().expectedMessage}));
-    EXPECT_FALSE(FinalAlertShown());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{});
     ASSERT_EQ(host->UndoSteps().size(), 1u) << "the command itself still succeeds";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CatalogueRoad, MissingShippedDocument,
-    ::testing::Values(MissingDocument{"buildingmaterials.json", "Building materials data file could not be found"},
-                      MissingDocument{"composites.json", "Composites data file could not be found"}),
-    [](const auto& test) { return test.param.fileName.substr(0, test.param.fileName.find('.')); });
+    ::testing::Values(MissingDocument{{"buildingmaterials"},
+                                      "buildingmaterials.json",
+                                      "Building materials data file could not be found"},
+                      MissingDocument{{"composites"}, "composites.json", "Composites data file could not be found"}),
+    testsupport::CaseName());
 
 class UnreadableDocument : public CatalogueRoad, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(UnreadableDocument, EndsTheImportWithoutAMessageOrTheFinalAlert)
 {
-    Load();
+    ASSERT_EQ(Load(), "");
     host->GetFaultPlan().Fail(GetParam(), IO::Error);
-    Import();
+    EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage}));
-    EXPECT_FALSE(FinalAlertShown());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(CatalogueRoad, UnreadableDocument,

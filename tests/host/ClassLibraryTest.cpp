@@ -123,10 +123,12 @@ TEST(UniStringTest, Utf8RoundTripKeepsEveryPlane)
 // ---------------------------------------------------------------------------------------------
 // GUIDs
 
+// What a text that is no GUID reads as.
+const std::string NullGuid = "00000000-0000-0000-0000-000000000000";
+
 struct GuidTextCase : testsupport::NamedCase {
     const char* text;
-    // Empty when the text is not a GUID.
-    const char* canonical;
+    std::string canonical;  // NullGuid when the text is no GUID
 };
 
 class GuidTextTest : public ::testing::TestWithParam<GuidTextCase> {};
@@ -134,13 +136,11 @@ class GuidTextTest : public ::testing::TestWithParam<GuidTextCase> {};
 TEST_P(GuidTextTest, ParsesOnlyTheHyphenatedForm)
 {
     const GuidTextCase& sample = GetParam();
-    const bool valid = sample.canonical[0] != '\0';
+    const bool valid = sample.canonical != NullGuid;
 
     const GS::Guid fromText(sample.text);
     EXPECT_EQ(fromText.IsNull(), !valid);
-    if (valid) {
-        EXPECT_EQ(fromText.ToUniString().ToUtf8(), sample.canonical);
-    }
+    EXPECT_EQ(fromText.ToUniString().ToUtf8(), sample.canonical);
 
     const GS::Guid fromUniString{GS::UniString(sample.text)};
     EXPECT_EQ(fromUniString, fromText);
@@ -157,19 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
         {"UpperCase", "3F2504E0-4F89-11D3-9A0C-0305E82C3301", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
         {"LowerCase", "3f2504e0-4f89-11d3-9a0c-0305e82c3301", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
         {"MixedCase", "aBcDeF01-2345-6789-AbCd-Ef0123456789", "ABCDEF01-2345-6789-ABCD-EF0123456789"},
-        {"Empty", "", ""},
-        {"OneShort", "3F2504E0-4F89-11D3-9A0C-0305E82C330", ""},
-        {"OneLong", "3F2504E0-4F89-11D3-9A0C-0305E82C33011", ""},
-        {"Braces", "{3F2504E0-4F89-11D3-9A0C-0305E82C3301}", ""},
-        {"BracesInsteadOfEnds", "{F2504E0-4F89-11D3-9A0C-0305E82C330}", ""},
-        {"NoHyphens", "3F2504E04F8911D39A0C0305E82C3301", ""},
-        {"HyphenOneEarly", "3F2504E-04F89-11D3-9A0C-0305E82C3301", ""},
-        {"HyphenOneLate", "3F2504E04-F89-11D3-9A0C-0305E82C3301", ""},
-        {"LastHyphenMoved", "3F2504E0-4F89-11D3-9A0C0-305E82C3301", ""},
-        {"NonHexLetter", "3F2504E0-4F89-11D3-9A0C-0305E82C33G1", ""},
-        {"NonHexInFirstGroup", "3F25 4E0-4F89-11D3-9A0C-0305E82C3301", ""},
-        {"SignInGroup", "3F2504E0-+F89-11D3-9A0C-0305E82C3301", ""},
-        {"NonAsciiInsteadOfHex", "3F2504E0-4F89-11D3-9A0C-0305E82C33\xC3\xA9", ""},
+        {"Empty", "", NullGuid},
+        {"OneShort", "3F2504E0-4F89-11D3-9A0C-0305E82C330", NullGuid},
+        {"OneLong", "3F2504E0-4F89-11D3-9A0C-0305E82C33011", NullGuid},
+        {"Braces", "{3F2504E0-4F89-11D3-9A0C-0305E82C3301}", NullGuid},
+        {"BracesInsteadOfEnds", "{F2504E0-4F89-11D3-9A0C-0305E82C330}", NullGuid},
+        {"NoHyphens", "3F2504E04F8911D39A0C0305E82C3301", NullGuid},
+        {"HyphenOneEarly", "3F2504E-04F89-11D3-9A0C-0305E82C3301", NullGuid},
+        {"HyphenOneLate", "3F2504E04-F89-11D3-9A0C-0305E82C3301", NullGuid},
+        {"LastHyphenMoved", "3F2504E0-4F89-11D3-9A0C0-305E82C3301", NullGuid},
+        {"NonHexLetter", "3F2504E0-4F89-11D3-9A0C-0305E82C33G1", NullGuid},
+        {"NonHexInFirstGroup", "3F25 4E0-4F89-11D3-9A0C-0305E82C3301", NullGuid},
+        {"SignInGroup", "3F2504E0-+F89-11D3-9A0C-0305E82C3301", NullGuid},
+        {"NonAsciiInsteadOfHex", "3F2504E0-4F89-11D3-9A0C-0305E82C33\xC3\xA9", NullGuid},
     }),
     testsupport::CaseName());
 

@@ -337,6 +337,15 @@ std::vector<BrokenFile> BrokenFiles()
     };
 }
 
+// Puts `contents` at `path`: "<folder>" makes a folder there, "<missing>" leaves nothing.
+void Place(const std::string& path, const std::string& contents)
+{
+    if (contents == "<folder>")
+        std::filesystem::create_directory(path);
+    else if (contents != "<missing>")
+        testsupport::WriteFile(path, contents);
+}
+
 class BrokenProjectFile : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
@@ -344,10 +353,7 @@ TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
     const BrokenFile& file = GetParam();
     TempFolder folder;
     const std::string path = folder / "project.json";
-    if (file.contents == "<folder>")
-        std::filesystem::create_directory(path);
-    else if (file.contents != "<missing>")
-        testsupport::WriteFile(path, file.contents);
+    Place(path, file.contents);
 
     Project project = NewProject(HostVersion, "/kept");
     const std::string before = ProjectToJson(project);
