@@ -124,8 +124,10 @@ void PrintUsage()
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
               << "  --library DIR          the new project's embedded library folder\n"
               << "  --answer N             answer the next alert with button N (repeatable)\n"
-              << "  --fail FUNC=CODE[@N]   make host function FUNC answer CODE (a number or an APIERR_ name),\n"
-              << "                         on every call or only on the Nth (repeatable)\n"
+              << "  --fail FUNC=CODE[@N]   make FUNC answer CODE (a number or an APIERR_ name), on every call\n"
+              << "                         or only on the Nth (repeatable); FUNC is a host function of host "
+              << HostVersion << "\n"
+              << "                         or a class-library operation such as IO::File::Open\n"
               << "  --help                 show this text\n";
 }
 
@@ -160,6 +162,11 @@ Fault ParseFault(const std::string& text)
         throw UsageError(bad);
     Fault fault;
     fault.function = text.substr(0, equals);
+    // A fault for a name this host never calls would never fire: the run would look as if the
+    // fault had been survived.
+    const std::string unknown = hostsim::Host::WhyNoFaultTarget(fault.function);
+    if (!unknown.empty())
+        throw UsageError("bad --fail \"" + text + "\": " + unknown);
     std::string code = text.substr(equals + 1);
     const std::size_t at = code.find('@');
     if (at != std::string::npos) {
@@ -178,7 +185,8 @@ Fault ParseFault(const std::string& text)
     // Host error codes are usually written in hexadecimal, as unsigned numbers.
     Int64 number = 0;
     if (!ParseInteger(code, std::numeric_limits<Int32>::min(), std::numeric_limits<UInt32>::max(), true, &number))
-        throw UsageError(bad);
+        throw UsageError("bad --fail \"" + text + "\": " + code +
+                         " is neither a 32-bit number nor an error name of host " + std::to_string(HostVersion));
     fault.code = static_cast<GSErrCode>(static_cast<UInt32>(number));
     return fault;
 }

@@ -31,6 +31,7 @@ struct BadInput : testsupport::NamedCase {
     // "{addons}" stands for the real bundle's folder and "{scratch}" for a scratch folder that
     // holds broken.json, a plain file, an empty folder and a bundle that is no shared object.
     std::vector<std::string> arguments;
+    std::string message;  // part of the line on standard error; empty: any
     int hostVersion = HostVersion;
 };
 
@@ -66,34 +67,46 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     const std::vector<std::string> lines = Lines(run.errors);
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_EQ(lines[0].rfind(std::filesystem::path(program).filename().string() + ": ", 0), 0u) << run.errors;
+    EXPECT_NE(lines[0].find(input.message), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLineHost, CommandLineHostBadInput,
     ::testing::ValuesIn(std::vector<BadInput>{
-        {"NoArguments", {}},
-        {"MissingAddOnFolder", {"{scratch}/no such folder"}},
-        {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}},
-        {"FolderWithoutBundle", {"{scratch}/empty"}},
-        {"BundleThatIsNoSharedObject", {"{scratch}/fake"}},
-        {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}},
-        {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}},
-        {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}},
-        {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}},
-        {"UnknownOption", {"--frobnicate", "{addons}"}},
-        {"UnknownShortOption", {"-x", "{addons}"}},
-        {"MissingOptionValue", {"{addons}", "--save"}},
-        {"EmptyOptionValue", {"--log=", "{addons}"}},
-        {"AnswerNotANumber", {"--answer", "yes", "{addons}"}},
-        {"FailWithoutCode", {"--fail", "ACAPI_MenuItem_RegisterMenu", "{addons}"}},
-        {"FailWithBadCall", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1@0", "{addons}"}},
-        {"CommandWithoutItem", {"{addons}", "menu:32700"}},
-        {"CommandWithTextItem", {"{addons}", "menu:32700:first"}},
-        {"CommandWithItemZero", {"{addons}", "menu:32700:0"}},
-        {"CommandWithTrailingText", {"{addons}", "menu:32700:1x"}},
-        {"UnknownCommand", {"{addons}", "redo"}},
-        {"SaveIntoMissingFolder", {"--save", "{scratch}/no such folder/project.json", "{addons}"}},
+        {"NoArguments", {}, "missing ADDON_FOLDER"},
+        {"MissingAddOnFolder", {"{scratch}/no such folder"}, "add-on folder not found: "},
+        {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}, "add-on folder is not a folder: "},
+        {"FolderWithoutBundle", {"{scratch}/empty"}, "no add-on bundle in "},
+        {"BundleThatIsNoSharedObject", {"{scratch}/fake"}, "cannot load "},
+        {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}, "cannot read project file "},
+        {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}, "is not valid JSON"},
+        {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}, "Is a directory"},
+        {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}, "this is host"},
+        {"UnknownOption", {"--frobnicate", "{addons}"}, "unknown option --frobnicate"},
+        {"UnknownShortOption", {"-x", "{addons}"}, "unknown option -x"},
+        {"MissingOptionValue", {"{addons}", "--save"}, "option --save needs a value"},
+        {"EmptyOptionValue", {"--log=", "{addons}"}, "option --log needs a value"},
+        {"AnswerNotANumber", {"--answer", "yes", "{addons}"}, "bad --answer \"yes\""},
+        {"FailWithoutCode", {"--fail", "ACAPI_MenuItem_RegisterMenu", "{addons}"}, "expected FUNC=CODE"},
+        {"FailWithBadCall", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1@0", "{addons}"}, "expected FUNC=CODE"},
+        {"FailWithUnknownErrorName", {"--fail", "IO::File::Open=APIERR_NOSUCHERROR", "{addons}", "menu:32700:1"},
+         "APIERR_NOSUCHERROR is neither a 32-bit number nor an error name of host"},
+        {"FailOfUnknownFunction", {"--fail", "ACAPI_NoSuchThing=-1", "{addons}", "menu:32700:1"},
+         "no host function or class-library operation is called ACAPI_NoSuchThing"},
+        {"FailOfUnknownClassLibraryOperation", {"--fail", "IO::File::Rename=-1", "{addons}", "menu:32700:1"},
+         "no host function or class-library operation is called IO::File::Rename"},
+        {"FailOfFunctionOnlyANewerHostHas", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1", "{addons}", "menu:32700:1"},
+         "host 23 has no function ACAPI_MenuItem_RegisterMenu (only host 27 has it)", 23},
+        {"FailOfFunctionOnlyOlderHostsHave", {"--fail", "ACAPI_Environment=APIERR_BADPARS", "{addons}", "menu:32700:1"},
+         "host 27 has no function ACAPI_Environment (hosts 23 to 26 have it)", 27},
+        {"CommandWithoutItem", {"{addons}", "menu:32700"}, "bad command \"menu:32700\""},
+        {"CommandWithTextItem", {"{addons}", "menu:32700:first"}, "bad command"},
+        {"CommandWithItemZero", {"{addons}", "menu:32700:0"}, "bad command"},
+        {"CommandWithTrailingText", {"{addons}", "menu:32700:1x"}, "bad command"},
+        {"UnknownCommand", {"{addons}", "redo"}, "bad command \"redo\""},
+        {"SaveIntoMissingFolder", {"--save", "{scratch}/no such folder/project.json", "{addons}"},
+         "cannot write project file "},
     }),
     testsupport::CaseName());
 
