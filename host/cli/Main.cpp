@@ -128,7 +128,13 @@ void PrintUsage()
               << "                         or only on the Nth (repeatable); FUNC is a host function of host "
               << HostVersion << "\n"
               << "                         or a class-library operation such as IO::File::Open\n"
-              << "  --help                 show this text\n";
+              << "  --help                 show this text\n"
+              << "\n"
+              << "exit status:\n"
+              << "  0                      every command succeeded\n"
+              << "  1                      a command failed (nothing to undo, no such menu or item, the menu\n"
+              << "                         handler answered an error); the commands after it still ran\n"
+              << "  2                      bad input; nothing ran\n";
 }
 
 Command ParseCommand(const std::string& text)
@@ -359,35 +365,44 @@ void PrintSummary(const hostsim::Project& project)
     std::cout.flush();
 }
 
-// Runs the commands; answers the exit status. Whatever happens, the add-ons are unloaded and the
-// project and the run log are written, so a failed run can be looked at.
+// Runs one command and shows its result. Answers why it failed, or nothing when it did not.
+std::string RunCommand(hostsim::Host& host, const Command& command)
+{
+    if (command.kind == Command::Kind::Undo) {
+        const GSErrCode result = host.Undo();
+        std::cout << command.text << " -> " << CodeText(result) << std::endl;
+        if (result == APIERR_UNDOEMPTY)
+            return "nothing to undo";
+        return result == NoError ? std::string() : "the host refused it (" + CodeText(result) + ")";
+    }
+    const hostsim::MenuRegistration* served = nullptr;
+    for (const hostsim::MenuRegistration& menu : host.Menus())
+        if (menu.menuList == command.menuList && menu.handler != nullptr)
+            served = &menu;
+    if (served == nullptr)
+        return "no add-on handles menu " + std::to_string(command.menuList);
+    const std::size_t itemCount = served->texts.empty() ? 0 : served->texts.size() - 1;
+    if (static_cast<std::size_t>(command.item) > itemCount)
+        return "menu " + std::to_string(command.menuList) + " has no item " + std::to_string(command.item) +
+               " (it has " + std::to_string(itemCount) + ")";
+    const GSErrCode result = host.RunMenuCommand(command.menuList, command.item);
+    std::cout << command.text << " -> " << CodeText(result) << std::endl;
+    return result == NoError ? std::string() : "the menu handler answered " + CodeText(result);
+}
+
+// Runs the commands in order; a command that fails gets one line on standard error, and the
+// commands after it still run. Answers the exit status. Whatever happens, the add-ons are unloaded
+// and the project and the run log are written, so a failed run can be looked at.
 int RunCommands(hostsim::Host& host, const Options& options)
 {
     int status = EXIT_SUCCESS;
     for (const Command& command : options.commands) {
-        GSErrCode result = NoError;
-        if (command.kind == Command::Kind::Undo) {
-            result = host.Undo();
-        } else {
-            const hostsim::MenuRegistration* served = nullptr;
-            for (const hostsim::MenuRegistration& menu : host.Menus())
-                if (menu.menuList == command.menuList && menu.handler != nullptr)
-                    served = &menu;
-            if (served == nullptr) {
-                std::cerr << ProgramName() << ": no handler for menu " << command.menuList << std::endl;
-                status = kExitCommandFailed;
-                break;
-            }
-            const std::size_t itemCount = served->texts.empty() ? 0 : served->texts.size() - 1;
-            if (static_cast<std::size_t>(command.item) > itemCount) {
-                std::cerr << ProgramName() << ": menu " << command.menuList << " has no item " << command.item
-                          << " (it has " << itemCount << ")" << std::endl;
-                status = kExitCommandFailed;
-                break;
-            }
-            result = host.RunMenuCommand(command.menuList, command.item);
+        const std::string failure = RunCommand(host, command);
+        if (!failure.empty()) {
+            std::cout.flush();
+            std::cerr << ProgramName() << ": " << command.text << ": " << failure << std::endl;
+            status = kExitCommandFailed;
         }
-        std::cout << command.text << " -> " << CodeText(result) << std::endl;
     }
     host.UnloadAll();
     return status;

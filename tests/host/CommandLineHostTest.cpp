@@ -1,5 +1,5 @@
-// The command-line host refusing bad input, as a user meets it: one line on standard error and
-// exit status 2, before any add-on runs.
+// The command-line host as a user meets it when something is wrong: bad input gives one line on
+// standard error and exit status 2; a command that fails gives one line and status 1.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -122,12 +122,13 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     std::string error;
     ASSERT_TRUE(hostsim::SaveProject(project, scratch / "in.json", &error)) << error;
 
-    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(),
-                                                {"--project", scratch / "in.json", "--save=" + (scratch / "out.json"),
-                                                 "--log", scratch / "log.json", testsupport::Bundle().addOnFolder, "undo"},
-                                                scratch);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    const HostRun run =
+        testsupport::RunProgram(testsupport::HostProgram(),
+                                {"--project", scratch / "in.json", "--save=" + (scratch / "out.json"), "--log",
+                                 scratch / "log.json", testsupport::Bundle().addOnFolder, "undo"},
+                                scratch);
+    EXPECT_EQ(run.status, 1) << "nothing to undo";
+    EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": undo: nothing to undo\n");
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
@@ -146,17 +147,40 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_FALSE(log["calls"].Empty()) << "loading the add-on calls the host";
 }
 
-// The host itself is fine, but a command cannot run: status 1, and one line that says why.
-TEST(CommandLineHost, MenuCommandNobodyServesGivesStatus1)
+// The host itself is fine, but a command fails: one line that names the command and says why,
+// the commands after it still run, and the status at the end is 1.
+struct FailedCommand : testsupport::NamedCase {
+    std::vector<std::string> arguments;  // before the add-on folder
+    std::string command;
+    std::string reason;
+};
+
+class CommandLineHostFailedCommand : public ::testing::TestWithParam<FailedCommand> {};
+
+TEST_P(CommandLineHostFailedCommand, IsShownAndTheRunGoesOnToStatus1)
 {
+    const FailedCommand& failed = GetParam();
     TempFolder scratch;
-    for (const std::string command : {"menu:1:1", "menu:32700:99"}) {
-        SCOPED_TRACE(command);
-        const HostRun run =
-            testsupport::RunProgram(testsupport::HostProgram(), {testsupport::Bundle().addOnFolder, command}, scratch);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
-    }
+    std::vector<std::string> arguments = failed.arguments;
+    arguments.insert(arguments.end(), {testsupport::Bundle().addOnFolder, failed.command, "menu:32700:2"});
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(), arguments, scratch);
+
+    EXPECT_EQ(run.status, 1);
+    const std::string program = "hostsim" + std::to_string(HostVersion);
+    EXPECT_EQ(run.errors, program + ": " + failed.command + ": " + failed.reason + "\n");
+    EXPECT_NE(run.output.find("\nmenu:32700:2 -> NoError\n"), std::string::npos) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostFailedCommand,
+    ::testing::ValuesIn(std::vector<FailedCommand>{
+        {"UndoWithNothingToUndo", {}, "undo", "nothing to undo"},
+        {"MenuNobodyServes", {}, "menu:1:1", "no add-on handles menu 1"},
+        {"MenuWithoutHandler", {}, "menu:32710:1", "no add-on handles menu 32710"},
+        {"ItemBeyondTheMenu", {}, "menu:32700:99", "menu 32700 has no item 99 (it has 2)"},
+        {"HandlerAnswersAnError", {"--fail", "ACAPI_CallUndoableCommand=APIERR_REFUSEDCMD@1"}, "menu:32700:2",
+         "the menu handler answered APIERR_REFUSEDCMD"},
+    }),
+    testsupport::CaseName());
 
 }  // namespace
