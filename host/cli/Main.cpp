@@ -422,7 +422,10 @@ int Run(const Options& options)
     if (openProject && !hostsim::LoadProject(options.projectFile, &project, &reason))
         throw UsageError(reason);
     // Attribute type numbers and records differ between host versions: a project is opened only
-    // by the host that saved it.
+    // by the host that saved it, and a file that does not say which host that was is not opened.
+    if (openProject && project.hostVersion == 0)
+        throw UsageError("project file " + options.projectFile +
+                         " has no \"hostVersion\": it does not say which host saved it");
     if (openProject && project.hostVersion != HostVersion)
         throw UsageError("project file " + options.projectFile + " is for host " +
                          std::to_string(project.hostVersion) + ", this is host " + std::to_string(HostVersion));

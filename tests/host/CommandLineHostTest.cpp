@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 struct BadInput : testsupport::NamedCase {
     // "{addons}" stands for the real bundle's folder and "{scratch}" for a scratch folder that
-    // holds broken.json, a plain file, an empty folder and a bundle that is no shared object.
+    // holds broken project files, a plain file, an empty folder and a bundle that is no shared object.
     std::vector<std::string> arguments;
     std::string message;  // part of the line on standard error; empty: any
     int hostVersion = HostVersion;
@@ -44,6 +44,11 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     testsupport::WriteFile(scratch / "broken.json", R"({"pens": [)");
     testsupport::WriteFile(scratch / "other-host.json",
                            R"({"hostVersion": )" + std::to_string(input.hostVersion == 27 ? 26 : 27) + "}");
+    testsupport::WriteFile(scratch / "no-host.json", R"({"pens": []})");
+    const std::string layer = R"({"index": 1, "guid": "484F5354-0000-4000-8000-000000000001", "name": "Walls"})";
+    testsupport::WriteFile(scratch / "repeated-guid.json", R"({"hostVersion": )" + std::to_string(input.hostVersion) +
+                                                               R"(, "attributes": {"layers": [)" + layer +
+                                                               R"(], "lineTypes": [)" + layer + "]}}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
     std::filesystem::create_directory(scratch / "empty");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
@@ -83,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}, "is not valid JSON"},
         {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}, "Is a directory"},
         {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}, "this is host"},
+        {"ProjectThatNamesNoHost", {"--project", "{scratch}/no-host.json", "{addons}"},
+         "no-host.json has no \"hostVersion\""},
+        {"ProjectWithTwoAttributesOfOneGuid", {"--project", "{scratch}/repeated-guid.json", "{addons}"},
+         R"("attributes.lineTypes[0]" ("Walls") has the GUID of "attributes.layers[0]" ("Walls"))"},
         {"UnknownOption", {"--frobnicate", "{addons}"}, "unknown option --frobnicate"},
         {"UnknownShortOption", {"-x", "{addons}"}, "unknown option -x"},
         {"MissingOptionValue", {"{addons}", "--save"}, "option --save needs a value"},
