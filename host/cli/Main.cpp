@@ -411,7 +411,10 @@ int RunCommands(hostsim::Host& host, const Options& options)
 int Run(const Options& options)
 {
     std::error_code error;
-    if (!std::filesystem::exists(options.addOnFolder, error))
+    const bool found = std::filesystem::exists(options.addOnFolder, error);
+    if (error)
+        throw UsageError("cannot look at the add-on folder " + options.addOnFolder + ": " + error.message());
+    if (!found)
         throw UsageError("add-on folder not found: " + options.addOnFolder);
     if (!std::filesystem::is_directory(options.addOnFolder, error))
         throw UsageError("add-on folder is not a folder: " + options.addOnFolder);

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(std::vector<BadInput>{
         {"NoArguments", {}, "missing ADDON_FOLDER"},
         {"MissingAddOnFolder", {"{scratch}/no such folder"}, "add-on folder not found: "},
+        {"AddOnFolderNameTooLong", {"{scratch}/" + std::string(300, 'a')}, "File name too long"},
         {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}, "add-on folder is not a folder: "},
         {"FolderWithoutBundle", {"{scratch}/empty"}, "no add-on bundle in "},
         {"BundleThatIsNoSharedObject", {"{scratch}/fake"}, "cannot load "},
@@ -92,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
          "no-host.json has no \"hostVersion\""},
         {"ProjectWithTwoAttributesOfOneGuid", {"--project", "{scratch}/repeated-guid.json", "{addons}"},
          R"("attributes.lineTypes[0]" ("Walls") has the GUID of "attributes.layers[0]" ("Walls"))"},
+        {"DataFolderNameTooLong", {"--data-dir", "{scratch}/" + std::string(300, 'd'), "{addons}"},
+         std::string(300, 'd') + ": File name too long"},
+        {"DataFolderInsideAFile", {"--data-dir={scratch}/plain.txt/data", "{addons}"},
+         "cannot make the data folder /"},
         {"UnknownOption", {"--frobnicate", "{addons}"}, "unknown option --frobnicate"},
         {"UnknownShortOption", {"-x", "{addons}"}, "unknown option -x"},
         {"MissingOptionValue", {"{addons}", "--save"}, "option --save needs a value"},
