@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,7 +124,9 @@ void PrintUsage()
               << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
               << "  --library DIR          the new project's embedded library folder\n"
-              << "  --answer N             answer the next alert with button N (repeatable)\n"
+              << "  --answer N             answer the next alert with button N (repeatable); an N beyond the\n"
+              << "                         alert's buttons gives it its default answer and stops the run\n"
+              << "                         after that command\n"
               << "  --fail FUNC=CODE[@N]   make FUNC answer CODE (a number or an APIERR_ name), on every call\n"
               << "                         or only on the Nth (repeatable); FUNC is a host function of host "
               << HostVersion << "\n"
@@ -134,7 +137,9 @@ void PrintUsage()
               << "  0                      every command succeeded\n"
               << "  1                      a command failed (nothing to undo, no such menu or item, the menu\n"
               << "                         handler answered an error); the commands after it still ran\n"
-              << "  2                      bad input; nothing ran\n";
+              << "  2                      bad input: nothing ran, or the run stopped at an --answer beyond\n"
+              << "                         the buttons of its alert (the project and the run log are still\n"
+              << "                         written)\n";
 }
 
 Command ParseCommand(const std::string& text)
@@ -391,15 +396,26 @@ std::string RunCommand(hostsim::Host& host, const Command& command)
 }
 
 // Runs the commands in order; a command that fails gets one line on standard error, and the
-// commands after it still run. Answers the exit status. Whatever happens, the add-ons are unloaded
-// and the project and the run log are written, so a failed run can be looked at.
+// commands after it still run. An --answer beyond the buttons of its alert is bad input found late:
+// the command it came in finishes, and no further command runs. Answers the exit status. Whatever
+// happens, the add-ons are unloaded and the project and the run log are written, so a failed run
+// can be looked at.
 int RunCommands(hostsim::Host& host, const Options& options)
 {
     int status = EXIT_SUCCESS;
     for (const Command& command : options.commands) {
         const std::string failure = RunCommand(host, command);
+        std::cout.flush();
+        if (const std::optional<host::RefusedAnswer>& refused = host.GetAlertAnswers().Refused()) {
+            std::cerr << ProgramName() << ": --answer " << refused->answer << " is beyond the buttons of the alert \""
+                      << refused->title << "\" (it has " << refused->buttonCount
+                      << (refused->buttonCount == 1 ? " button" : " buttons")
+                      << "), which took its default answer; " << command.text << " was the last command run"
+                      << std::endl;
+            status = kExitBadInput;
+            break;
+        }
         if (!failure.empty()) {
-            std::cout.flush();
             std::cerr << ProgramName() << ": " << command.text << ": " << failure << std::endl;
             status = kExitCommandFailed;
         }
