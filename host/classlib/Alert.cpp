@@ -18,7 +18,7 @@ short DGAlert(short alertKind, const GS::UniString& title, const GS::UniString& 
         if (!button->IsEmpty())
             entry.args.push_back(button->ToUtf8());
     const Int32 buttonCount = static_cast<Int32>(entry.args.size());
-    entry.answer = host::TheAlertAnswers().Answer(buttonCount, entry.title + ": " + entry.text);
+    entry.answer = host::TheAlertAnswers().Answer(buttonCount, entry.title, entry.text);
     host::TheJournal().Add(entry);
     return static_cast<short>(entry.answer);
 }

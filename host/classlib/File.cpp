@@ -44,7 +44,7 @@ bool IsRegularFile(const std::string& path, GSErrCode* error)
 
 File::File(const Location& location, OnNotFound onNotFound) : location_(location)
 {
-    if ((status_ = host::InjectedFault("IO::File")) != NoError)
+    if ((status_ = host::InjectedFault(host::Operation::OpenFileObject)) != NoError)
         return;
     if (location_.IsEmpty()) {
         status_ = Error;
@@ -86,7 +86,7 @@ GSErrCode File::Open(OpenMode mode, AccessDeniedTreatment /*treatment*/)
 {
     if (status_ != NoError)
         return status_;
-    if (GSErrCode injected = host::InjectedFault("IO::File::Open"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileOpen))
         return injected;
     if (stream_ != nullptr)
         return Error;
@@ -109,7 +109,7 @@ GSErrCode File::Close()
         return NotOpened;
     const int result = std::fclose(stream_);
     stream_ = nullptr;
-    if (GSErrCode injected = host::InjectedFault("IO::File::Close"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileClose))
         return injected;
     return result == 0 ? NoError : Error;
 }
@@ -120,7 +120,7 @@ GSErrCode File::GetDataLength(UInt64* length) const
         return Error;
     if (status_ != NoError)
         return status_;
-    if (GSErrCode injected = host::InjectedFault("IO::File::GetDataLength"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileGetDataLength))
         return injected;
     struct stat info {};
     if (::stat(location_.ToNativePath().c_str(), &info) != 0)
@@ -146,7 +146,7 @@ GSErrCode File::ReadBin(char* buffer, USize count, USize* bytesRead)
 {
     if (stream_ == nullptr)
         return NotOpened;
-    if (GSErrCode injected = host::InjectedFault("IO::File::ReadBin"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileReadBin))
         return injected;
     const std::size_t read = std::fread(buffer, 1, count, stream_);
     if (bytesRead != nullptr)
@@ -160,7 +160,7 @@ GSErrCode File::WriteBin(const char* buffer, USize count, USize* bytesWritten)
 {
     if (stream_ == nullptr)
         return NotOpened;
-    if (GSErrCode injected = host::InjectedFault("IO::File::WriteBin"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileWriteBin))
         return injected;
     const std::size_t written = std::fwrite(buffer, 1, count, stream_);
     if (bytesWritten != nullptr)

@@ -44,7 +44,7 @@ const FileSystem fileSystem;
 
 Folder::Folder(const Location& location, OnNotFound onNotFound) : location_(location)
 {
-    if ((status_ = host::InjectedFault("IO::Folder")) != NoError)
+    if ((status_ = host::InjectedFault(host::Operation::OpenFolder)) != NoError)
         return;
     if (location_.IsEmpty()) {
         status_ = Error;
@@ -67,14 +67,14 @@ bool Folder::Contains(const Name& name) const
 
 GSErrCode FileSystem::CreateFolder(const Location& location, File::AccessDeniedTreatment /*treatment*/) const
 {
-    if (GSErrCode injected = host::InjectedFault("IO::FileSystem::CreateFolder"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::CreateFolder))
         return injected;
     return location.IsEmpty() ? Error : MakeFolder(location.ToNativePath());
 }
 
 GSErrCode FileSystem::CreateFile(const Location& location) const
 {
-    if (GSErrCode injected = host::InjectedFault("IO::FileSystem::CreateFile"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::CreateFile))
         return injected;
     if (location.IsEmpty())
         return Error;
@@ -89,7 +89,7 @@ GSErrCode FileSystem::CreateFile(const Location& location) const
 
 GSErrCode FileSystem::Delete(const Location& location) const
 {
-    if (GSErrCode injected = host::InjectedFault("IO::FileSystem::Delete"))
+    if (GSErrCode injected = host::InjectedFault(host::Operation::Delete))
         return injected;
     if (location.IsEmpty())
         return Error;

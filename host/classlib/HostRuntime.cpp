@@ -1,5 +1,6 @@
 #include "HostRuntime.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 #include <unistd.h>
@@ -61,28 +62,35 @@ void FaultPlan::Clear()
     callCounts_.clear();
 }
 
-Int32 AlertAnswers::Answer(Int32 buttonCount, const std::string& prompt)
+Int32 AlertAnswers::Answer(Int32 buttonCount, const std::string& title, const std::string& text)
 {
+    // The default: the only button, or the last one (which cancels).
+    const Int32 defaultAnswer = buttonCount <= 1 ? 1 : buttonCount;
     if (!scripted_.empty()) {
         const Int32 answer = scripted_.front();
         scripted_.pop_front();
-        return answer;
+        if (answer >= 1 && answer <= std::max<Int32>(buttonCount, 1))
+            return answer;
+        refused_ = RefusedAnswer{answer, buttonCount, title};
+        scripted_.clear();
+        return defaultAnswer;
     }
-    if (buttonCount <= 1)
-        return 1;
+    if (buttonCount <= 1 || refused_)
+        return defaultAnswer;
     if (interactive_ && ::isatty(STDIN_FILENO)) {
-        std::cerr << prompt << " [1-" << buttonCount << "]: " << std::flush;
+        std::cerr << title << ": " << text << " [1-" << buttonCount << "]: " << std::flush;
         Int32 answer = 0;
         if (std::cin >> answer && answer >= 1 && answer <= buttonCount)
             return answer;
     }
-    return buttonCount;
+    return defaultAnswer;
 }
 
 void AlertAnswers::Clear()
 {
     scripted_.clear();
     interactive_ = false;
+    refused_.reset();
 }
 
 Journal& TheJournal()

@@ -16,7 +16,7 @@ struct alignas(std::max_align_t) BlockHeader {
 
 std::atomic<Int32> liveBlocks{0};
 
-char* AllocateBlock(GSSize size, GSFlags flags, const char* operation)
+char* AllocateBlock(GSSize size, GSFlags flags, host::Operation operation)
 {
     if (size < 0 || host::InjectedFault(operation) != 0)
         return nullptr;
@@ -51,7 +51,7 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, Int32 /*reserved*/)
     auto* handle = static_cast<char**>(std::malloc(sizeof(char*)));
     if (handle == nullptr)
         return nullptr;
-    *handle = AllocateBlock(size, flags, "BMAllocateHandle");
+    *handle = AllocateBlock(size, flags, host::Operation::AllocateHandle);
     if (*handle == nullptr) {
         std::free(handle);
         return nullptr;
@@ -77,7 +77,7 @@ GSErrCode BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, Int32 
 {
     if (handle == nullptr || *handle == nullptr || newSize < 0)
         return static_cast<GSErrCode>(0x80030001);
-    char* bigger = AllocateBlock(newSize, flags, "BMReallocHandle");
+    char* bigger = AllocateBlock(newSize, flags, host::Operation::ReallocHandle);
     if (bigger == nullptr)
         return static_cast<GSErrCode>(0x80030002);
     const GSSize oldSize = HeaderOf(*handle)->size;
@@ -89,7 +89,7 @@ GSErrCode BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, Int32 
 
 GSPtr BMAllocatePtr(GSSize size, GSFlags flags, Int32 /*reserved*/)
 {
-    return AllocateBlock(size, flags, "BMAllocatePtr");
+    return AllocateBlock(size, flags, host::Operation::AllocatePtr);
 }
 
 void BMKillPtr(GSPtr* pointer)
@@ -107,7 +107,7 @@ GSSize BMGetPtrSize(GSConstPtr pointer)
 
 void* GS_malloc(std::size_t size)
 {
-    if (host::InjectedFault("GS_malloc") != 0)
+    if (host::InjectedFault(host::Operation::Malloc) != 0)
         return nullptr;
     return std::malloc(size);
 }

@@ -102,7 +102,7 @@ void RSCloseModule(GSResModule module)
 bool RSGetIndString_ParamAdapter(GS::UniString* text, GSResID listId, Int32 itemIndex, GSResModule module,
                                  short /*stringType*/)
 {
-    if (host::InjectedFault("RSGetIndString_ParamAdapter") != 0 || text == nullptr)
+    if (host::InjectedFault(host::Operation::GetIndString) != 0 || text == nullptr)
         return false;
     std::lock_guard<std::mutex> guard(Modules().lock);
     const StringList* list = FindList(module, RS_StringListKind, listId);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,10 +124,22 @@ void PrintUsage()
               << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
               << "  --library DIR          the new project's embedded library folder\n"
-              << "  --answer N             answer the next alert with button N (repeatable)\n"
-              << "  --fail FUNC=CODE[@N]   make host function FUNC answer CODE (a number or an APIERR_ name),\n"
-              << "                         on every call or only on the Nth (repeatable)\n"
-              << "  --help                 show this text\n";
+              << "  --answer N             answer the next alert with button N (repeatable); an N beyond the\n"
+              << "                         alert's buttons gives it its default answer and stops the run\n"
+              << "                         after that command\n"
+              << "  --fail FUNC=CODE[@N]   make FUNC answer CODE (a number or an APIERR_ name), on every call\n"
+              << "                         or only on the Nth (repeatable); FUNC is a host function of host "
+              << HostVersion << "\n"
+              << "                         or a class-library operation such as IO::File::Open\n"
+              << "  --help                 show this text\n"
+              << "\n"
+              << "exit status:\n"
+              << "  0                      every command succeeded\n"
+              << "  1                      a command failed (nothing to undo, no such menu or item, the menu\n"
+              << "                         handler answered an error); the commands after it still ran\n"
+              << "  2                      bad input: nothing ran, or the run stopped at an --answer beyond\n"
+              << "                         the buttons of its alert (the project and the run log are still\n"
+              << "                         written)\n";
 }
 
 Command ParseCommand(const std::string& text)
@@ -160,6 +173,11 @@ Fault ParseFault(const std::string& text)
         throw UsageError(bad);
     Fault fault;
     fault.function = text.substr(0, equals);
+    // A fault for a name this host never calls would never fire: the run would look as if the
+    // fault had been survived.
+    const std::string unknown = hostsim::Host::WhyNoFaultTarget(fault.function);
+    if (!unknown.empty())
+        throw UsageError("bad --fail \"" + text + "\": " + unknown);
     std::string code = text.substr(equals + 1);
     const std::size_t at = code.find('@');
     if (at != std::string::npos) {
@@ -178,7 +196,8 @@ Fault ParseFault(const std::string& text)
     // Host error codes are usually written in hexadecimal, as unsigned numbers.
     Int64 number = 0;
     if (!ParseInteger(code, std::numeric_limits<Int32>::min(), std::numeric_limits<UInt32>::max(), true, &number))
-        throw UsageError(bad);
+        throw UsageError("bad --fail \"" + text + "\": " + code +
+                         " is neither a 32-bit number nor an error name of host " + std::to_string(HostVersion));
     fault.code = static_cast<GSErrCode>(static_cast<UInt32>(number));
     return fault;
 }
@@ -351,35 +370,55 @@ void PrintSummary(const hostsim::Project& project)
     std::cout.flush();
 }
 
-// Runs the commands; answers the exit status. Whatever happens, the add-ons are unloaded and the
-// project and the run log are written, so a failed run can be looked at.
+// Runs one command and shows its result. Answers why it failed, or nothing when it did not.
+std::string RunCommand(hostsim::Host& host, const Command& command)
+{
+    if (command.kind == Command::Kind::Undo) {
+        const GSErrCode result = host.Undo();
+        std::cout << command.text << " -> " << CodeText(result) << std::endl;
+        if (result == APIERR_UNDOEMPTY)
+            return "nothing to undo";
+        return result == NoError ? std::string() : "the host refused it (" + CodeText(result) + ")";
+    }
+    const hostsim::MenuRegistration* served = nullptr;
+    for (const hostsim::MenuRegistration& menu : host.Menus())
+        if (menu.menuList == command.menuList && menu.handler != nullptr)
+            served = &menu;
+    if (served == nullptr)
+        return "no add-on handles menu " + std::to_string(command.menuList);
+    const std::size_t itemCount = served->texts.empty() ? 0 : served->texts.size() - 1;
+    if (static_cast<std::size_t>(command.item) > itemCount)
+        return "menu " + std::to_string(command.menuList) + " has no item " + std::to_string(command.item) +
+               " (it has " + std::to_string(itemCount) + ")";
+    const GSErrCode result = host.RunMenuCommand(command.menuList, command.item);
+    std::cout << command.text << " -> " << CodeText(result) << std::endl;
+    return result == NoError ? std::string() : "the menu handler answered " + CodeText(result);
+}
+
+// Runs the commands in order; a command that fails gets one line on standard error, and the
+// commands after it still run. An --answer beyond the buttons of its alert is bad input found late:
+// the command it came in finishes, and no further command runs. Answers the exit status. Whatever
+// happens, the add-ons are unloaded and the project and the run log are written, so a failed run
+// can be looked at.
 int RunCommands(hostsim::Host& host, const Options& options)
 {
     int status = EXIT_SUCCESS;
     for (const Command& command : options.commands) {
-        GSErrCode result = NoError;
-        if (command.kind == Command::Kind::Undo) {
-            result = host.Undo();
-        } else {
-            const hostsim::MenuRegistration* served = nullptr;
-            for (const hostsim::MenuRegistration& menu : host.Menus())
-                if (menu.menuList == command.menuList && menu.handler != nullptr)
-                    served = &menu;
-            if (served == nullptr) {
-                std::cerr << ProgramName() << ": no handler for menu " << command.menuList << std::endl;
-                status = kExitCommandFailed;
-                break;
-            }
-            const std::size_t itemCount = served->texts.empty() ? 0 : served->texts.size() - 1;
-            if (static_cast<std::size_t>(command.item) > itemCount) {
-                std::cerr << ProgramName() << ": menu " << command.menuList << " has no item " << command.item
-                          << " (it has " << itemCount << ")" << std::endl;
-                status = kExitCommandFailed;
-                break;
-            }
-            result = host.RunMenuCommand(command.menuList, command.item);
+        const std::string failure = RunCommand(host, command);
+        std::cout.flush();
+        if (const std::optional<host::RefusedAnswer>& refused = host.GetAlertAnswers().Refused()) {
+            std::cerr << ProgramName() << ": --answer " << refused->answer << " is beyond the buttons of the alert \""
+                      << refused->title << "\" (it has " << refused->buttonCount
+                      << (refused->buttonCount == 1 ? " button" : " buttons")
+                      << "), which took its default answer; " << command.text << " was the last command run"
+                      << std::endl;
+            status = kExitBadInput;
+            break;
         }
-        std::cout << command.text << " -> " << CodeText(result) << std::endl;
+        if (!failure.empty()) {
+            std::cerr << ProgramName() << ": " << command.text << ": " << failure << std::endl;
+            status = kExitCommandFailed;
+        }
     }
     host.UnloadAll();
     return status;
@@ -388,7 +427,10 @@ int RunCommands(hostsim::Host& host, const Options& options)
 int Run(const Options& options)
 {
     std::error_code error;
-    if (!std::filesystem::exists(options.addOnFolder, error))
+    const bool found = std::filesystem::exists(options.addOnFolder, error);
+    if (error)
+        throw UsageError("cannot look at the add-on folder " + options.addOnFolder + ": " + error.message());
+    if (!found)
         throw UsageError("add-on folder not found: " + options.addOnFolder);
     if (!std::filesystem::is_directory(options.addOnFolder, error))
         throw UsageError("add-on folder is not a folder: " + options.addOnFolder);
@@ -399,7 +441,10 @@ int Run(const Options& options)
     if (openProject && !hostsim::LoadProject(options.projectFile, &project, &reason))
         throw UsageError(reason);
     // Attribute type numbers and records differ between host versions: a project is opened only
-    // by the host that saved it.
+    // by the host that saved it, and a file that does not say which host that was is not opened.
+    if (openProject && project.hostVersion == 0)
+        throw UsageError("project file " + options.projectFile +
+                         " has no \"hostVersion\": it does not say which host saved it");
     if (openProject && project.hostVersion != HostVersion)
         throw UsageError("project file " + options.projectFile + " is for host " +
                          std::to_string(project.hostVersion) + ", this is host " + std::to_string(HostVersion));

@@ -76,18 +76,30 @@ private:
     std::map<std::string, Int32> callCounts_;
 };
 
-// Answers for alerts: scripted answers first, then the default rule.
+// A scripted answer beyond the buttons of the alert it came to.
+struct RefusedAnswer {
+    Int32 answer = 0;
+    Int32 buttonCount = 0;
+    std::string title;  // the alert's
+};
+
+// Answers for alerts: scripted answers first, then the default rule. A scripted answer beyond the
+// alert's buttons is refused: the alert takes its default answer, and as the script no longer
+// matches the alerts, the answers after it are dropped.
 class AlertAnswers {
 public:
     void Push(Int32 answer) { scripted_.push_back(answer); }
     // Whether an unscripted alert with several buttons may ask on the terminal.
     void SetInteractive(bool interactive) { interactive_ = interactive; }
-    Int32 Answer(Int32 buttonCount, const std::string& prompt);
+    Int32 Answer(Int32 buttonCount, const std::string& title, const std::string& text);
+    // The scripted answer that was refused, if one was.
+    const std::optional<RefusedAnswer>& Refused() const { return refused_; }
     void Clear();
 
 private:
     std::deque<Int32> scripted_;
     bool interactive_ = false;
+    std::optional<RefusedAnswer> refused_;
 };
 
 Journal& TheJournal();

@@ -158,6 +158,45 @@ HostFunctionTable MakeTable()
 
 }  // namespace
 
+std::string Host::WhyNoFaultTarget(const std::string& name)
+{
+    static const char* const operations[] = {
+#define CLASS_LIBRARY_OPERATION(identifier, operation) operation,
+#include "ClassLibraryOperations.def"
+#undef CLASS_LIBRARY_OPERATION
+    };
+    for (const char* operation : operations)
+        if (name == operation)
+            return std::string();
+
+    // Every host function with the versions that have it, present in this version or not.
+    struct Function {
+        const char* name;
+        int first;
+        int last;
+    };
+    static const Function functions[] = {
+#define HOST_FUNCTION(result, function, parameters, arguments, first, last) {#function, first, last},
+#define HOST_VARIADIC_FUNCTION(result, function, parameters, arguments, lastFixed, first, last) \
+    {#function, first, last},
+#include "HostFunctions.def"
+#undef HOST_FUNCTION
+#undef HOST_VARIADIC_FUNCTION
+    };
+    for (const Function& function : functions) {
+        if (name != function.name)
+            continue;
+        if (function.first <= HostVersion && HostVersion <= function.last)
+            return std::string();
+        const std::string versions = function.first == function.last
+                                         ? "only host " + std::to_string(function.first) + " has it"
+                                         : "hosts " + std::to_string(function.first) + " to " +
+                                               std::to_string(function.last) + " have it";
+        return "host " + std::to_string(HostVersion) + " has no function " + name + " (" + versions + ")";
+    }
+    return "no host function or class-library operation is called " + name;
+}
+
 const HostFunctionTable& Host::FunctionTable()
 {
     static const HostFunctionTable table = MakeTable();

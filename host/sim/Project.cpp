@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <set>
 
 #include <rapidjson/document.h>
@@ -178,7 +179,7 @@ public:
         if (!root.IsObject())
             return FailTop("the top level must be a JSON object");
         Int64 hostVersion = 0;
-        if (!Integer(root, "hostVersion", "", 0, std::numeric_limits<Int32>::max(), false, &hostVersion))
+        if (!Integer(root, "hostVersion", "", 1, std::numeric_limits<Int32>::max(), false, &hostVersion))
             return false;
         project->hostVersion = static_cast<Int32>(hostVersion);
         return ReadPens(root, project) && ReadAttributes(root, project) && ReadAttributeFolders(root, project) &&
@@ -316,6 +317,8 @@ private:
             return true;
         if (!found->value.IsObject())
             return Fail("attributes", "must be an object");
+        // A GUID names one attribute of the project, whatever its type: where each was first seen.
+        std::map<GS::Guid, std::string> places;
         for (const auto& typeMember : found->value.GetObject()) {
             const std::string type(typeMember.name.GetString(), typeMember.name.GetStringLength());
             const std::string typeWhere = Member("attributes", type.c_str());
@@ -337,6 +340,10 @@ private:
                     return false;
                 if (!indexes.insert(index).second)
                     return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
+                const std::string place = "\"" + where + "\" (\"" + attribute.name + "\")";
+                const auto [first, isNew] = places.emplace(attribute.guid, place);
+                if (!isNew)
+                    return FailTop(place + " has the GUID of " + first->second);
                 attribute.index = static_cast<Int32>(index);
                 attribute.typeData = ExtraMembers(object, kAttributeMembers);
                 attributes->second.push_back(std::move(attribute));

@@ -77,7 +77,7 @@ struct LibraryPart {
 };
 
 struct Project {
-    Int32 hostVersion = 0;
+    Int32 hostVersion = 0;  // the host that saved the project; 0 when the file does not say
     std::vector<Pen> pens;
     // Attributes by type name: "layers", "lineTypes", "fills", "composites", "surfaces",
     // "profiles", "buildingMaterials".
@@ -97,7 +97,7 @@ const std::vector<std::string>& AttributeTypeNames();
 Project NewProject(Int32 hostVersion, const std::string& libraryFolder);
 
 // Reads a project file. Answers false with a one-line reason when the file cannot be read or is
-// not a project.
+// not a project (two attributes with one GUID make no project).
 bool LoadProject(const std::string& path, Project* project, std::string* error);
 // Writes the project as JSON. Answers false with a reason when the file cannot be written.
 bool SaveProject(const Project& project, const std::string& path, std::string* error);

@@ -1,6 +1,7 @@
 #include "Simulator.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -52,18 +53,26 @@ Host::Host(HostOptions options) : options_(std::move(options))
     if (currentHost != nullptr)
         throw std::logic_error("only one simulated host can run at a time");
     host::ResetRuntime();
+    // The folder's name comes from the user: every file-system error becomes one line of text.
+    std::error_code error;
     if (options_.dataFolder.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "hostsim-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary data folder");
+        const fs::path temporary = fs::temp_directory_path(error);
+        std::string pattern = (temporary / "hostsim-data-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) == nullptr)
+            error = std::error_code(errno, std::generic_category());
+        if (error)
+            throw std::runtime_error("cannot make a temporary data folder: " + error.message());
         dataFolder_ = pattern;
         ownsDataFolder_ = true;
     } else {
-        dataFolder_ = fs::absolute(options_.dataFolder).lexically_normal().string();
-        std::error_code error;
+        const fs::path absolute = fs::absolute(options_.dataFolder, error);
+        dataFolder_ = (error ? fs::path(options_.dataFolder) : absolute).lexically_normal().string();
+        error.clear();
         fs::create_directories(dataFolder_, error);
-        if (!fs::is_directory(dataFolder_))
-            throw std::runtime_error("cannot make the data folder " + dataFolder_);
+        if (!error && !fs::is_directory(dataFolder_, error) && !error)
+            error = std::make_error_code(std::errc::not_a_directory);
+        if (error)
+            throw std::runtime_error("cannot make the data folder " + dataFolder_ + ": " + error.message());
     }
     project_ = NewProject(HostVersion, options_.libraryFolder);
     currentHost = this;

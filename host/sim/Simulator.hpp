@@ -92,6 +92,9 @@ public:
     static const HostFunctionTable& FunctionTable();
     // The host that is running; the table's functions act on it.
     static Host& Current();
+    // Why a fault planned for `name` could never fire in this host; empty when `name` is one of
+    // this version's host functions or a class-library operation.
+    static std::string WhyNoFaultTarget(const std::string& name);
 
     // ---- Services behind the function table ----
     GSErrCode RegisterMenu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags);

@@ -1,6 +1,7 @@
 // The stand-in class library: text conversion, GUIDs, paths, files, memory, alerts and resources.
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -577,6 +578,27 @@ TEST_F(AlertTest, UnscriptedAlertsTakeTheDefaultWhenNotInteractive)
     EXPECT_EQ(alerts[0].text, "one");
     EXPECT_EQ(alerts[2].args.size(), 3u);
     EXPECT_EQ(alerts[2].answer, 3);
+}
+
+TEST_F(AlertTest, AnswerBeyondTheButtonsIsRefusedAndTheScriptDropped)
+{
+    host::TheAlertAnswers().Push(1);
+    host::TheAlertAnswers().Push(3);
+    host::TheAlertAnswers().Push(1);
+    EXPECT_EQ(DGAlert(DG_WARNING, "first", "a", "", "Yes", "No"), 1);
+    EXPECT_FALSE(host::TheAlertAnswers().Refused());
+
+    EXPECT_EQ(DGAlert(DG_WARNING, "second", "b", "", "Yes", "No"), 2) << "the default answer";
+    const std::optional<host::RefusedAnswer> refused = host::TheAlertAnswers().Refused();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->answer, 3);
+    EXPECT_EQ(refused->buttonCount, 2);
+    EXPECT_EQ(refused->title, "second");
+    EXPECT_EQ(DGAlert(DG_WARNING, "third", "c", "", "Yes", "No"), 2) << "the 1 after the 3 was dropped";
+    EXPECT_EQ(Alerts().at(1).answer, 2);
+
+    host::ResetRuntime();
+    EXPECT_FALSE(host::TheAlertAnswers().Refused());
 }
 
 TEST_F(AlertTest, ResetForgetsScriptAndJournal)

@@ -1,5 +1,5 @@
-// The command-line host refusing bad input, as a user meets it: one line on standard error and
-// exit status 2, before any add-on runs.
+// The command-line host as a user meets it when something is wrong: bad input gives one line on
+// standard error and exit status 2; a command that fails gives one line and status 1.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -29,8 +29,9 @@ std::vector<std::string> Lines(const std::string& text)
 
 struct BadInput : testsupport::NamedCase {
     // "{addons}" stands for the real bundle's folder and "{scratch}" for a scratch folder that
-    // holds broken.json, a plain file, an empty folder and a bundle that is no shared object.
+    // holds broken project files, a plain file, an empty folder and a bundle that is no shared object.
     std::vector<std::string> arguments;
+    std::string message;  // part of the line on standard error; empty: any
     int hostVersion = HostVersion;
 };
 
@@ -43,6 +44,11 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     testsupport::WriteFile(scratch / "broken.json", R"({"pens": [)");
     testsupport::WriteFile(scratch / "other-host.json",
                            R"({"hostVersion": )" + std::to_string(input.hostVersion == 27 ? 26 : 27) + "}");
+    testsupport::WriteFile(scratch / "no-host.json", R"({"pens": []})");
+    const std::string layer = R"({"index": 1, "guid": "484F5354-0000-4000-8000-000000000001", "name": "Walls"})";
+    testsupport::WriteFile(scratch / "repeated-guid.json", R"({"hostVersion": )" + std::to_string(input.hostVersion) +
+                                                               R"(, "attributes": {"layers": [)" + layer +
+                                                               R"(], "lineTypes": [)" + layer + "]}}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
     std::filesystem::create_directory(scratch / "empty");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
@@ -66,34 +72,58 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     const std::vector<std::string> lines = Lines(run.errors);
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_EQ(lines[0].rfind(std::filesystem::path(program).filename().string() + ": ", 0), 0u) << run.errors;
+    EXPECT_NE(lines[0].find(input.message), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.back(), '\n');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLineHost, CommandLineHostBadInput,
     ::testing::ValuesIn(std::vector<BadInput>{
-        {"NoArguments", {}},
-        {"MissingAddOnFolder", {"{scratch}/no such folder"}},
-        {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}},
-        {"FolderWithoutBundle", {"{scratch}/empty"}},
-        {"BundleThatIsNoSharedObject", {"{scratch}/fake"}},
-        {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}},
-        {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}},
-        {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}},
-        {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}},
-        {"UnknownOption", {"--frobnicate", "{addons}"}},
-        {"UnknownShortOption", {"-x", "{addons}"}},
-        {"MissingOptionValue", {"{addons}", "--save"}},
-        {"EmptyOptionValue", {"--log=", "{addons}"}},
-        {"AnswerNotANumber", {"--answer", "yes", "{addons}"}},
-        {"FailWithoutCode", {"--fail", "ACAPI_MenuItem_RegisterMenu", "{addons}"}},
-        {"FailWithBadCall", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1@0", "{addons}"}},
-        {"CommandWithoutItem", {"{addons}", "menu:32700"}},
-        {"CommandWithTextItem", {"{addons}", "menu:32700:first"}},
-        {"CommandWithItemZero", {"{addons}", "menu:32700:0"}},
-        {"CommandWithTrailingText", {"{addons}", "menu:32700:1x"}},
-        {"UnknownCommand", {"{addons}", "redo"}},
-        {"SaveIntoMissingFolder", {"--save", "{scratch}/no such folder/project.json", "{addons}"}},
+        {"NoArguments", {}, "missing ADDON_FOLDER"},
+        {"MissingAddOnFolder", {"{scratch}/no such folder"}, "add-on folder not found: "},
+        {"AddOnFolderNameTooLong", {"{scratch}/" + std::string(300, 'a')}, "File name too long"},
+        {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}, "add-on folder is not a folder: "},
+        {"FolderWithoutBundle", {"{scratch}/empty"}, "no add-on bundle in "},
+        {"BundleThatIsNoSharedObject", {"{scratch}/fake"}, "cannot load "},
+        {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}, "cannot read project file "},
+        {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}, "is not valid JSON"},
+        {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}, "Is a directory"},
+        {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}, "this is host"},
+        {"ProjectThatNamesNoHost", {"--project", "{scratch}/no-host.json", "{addons}"},
+         "no-host.json has no \"hostVersion\""},
+        {"ProjectWithTwoAttributesOfOneGuid", {"--project", "{scratch}/repeated-guid.json", "{addons}"},
+         R"("attributes.lineTypes[0]" ("Walls") has the GUID of "attributes.layers[0]" ("Walls"))"},
+        {"DataFolderNameTooLong", {"--data-dir", "{scratch}/" + std::string(300, 'd'), "{addons}"},
+         std::string(300, 'd') + ": File name too long"},
+        {"DataFolderInsideAFile", {"--data-dir={scratch}/plain.txt/data", "{addons}"},
+         "cannot make the data folder /"},
+        {"UnknownOption", {"--frobnicate", "{addons}"}, "unknown option --frobnicate"},
+        {"UnknownShortOption", {"-x", "{addons}"}, "unknown option -x"},
+        {"MissingOptionValue", {"{addons}", "--save"}, "option --save needs a value"},
+        {"EmptyOptionValue", {"--log=", "{addons}"}, "option --log needs a value"},
+        {"AnswerNotANumber", {"--answer", "yes", "{addons}"}, "bad --answer \"yes\""},
+        {"AnswerBeyondTheButtons",
+         {"--answer", "2", "--fail", "IO::Folder=-1", "{addons}", "menu:32700:1", "menu:32700:2"},
+         "--answer 2 is beyond the buttons of the alert \"Porix\" (it has 1 button)"},
+        {"FailWithoutCode", {"--fail", "ACAPI_MenuItem_RegisterMenu", "{addons}"}, "expected FUNC=CODE"},
+        {"FailWithBadCall", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1@0", "{addons}"}, "expected FUNC=CODE"},
+        {"FailWithUnknownErrorName", {"--fail", "IO::File::Open=APIERR_NOSUCHERROR", "{addons}", "menu:32700:1"},
+         "APIERR_NOSUCHERROR is neither a 32-bit number nor an error name of host"},
+        {"FailOfUnknownFunction", {"--fail", "ACAPI_NoSuchThing=-1", "{addons}", "menu:32700:1"},
+         "no host function or class-library operation is called ACAPI_NoSuchThing"},
+        {"FailOfUnknownClassLibraryOperation", {"--fail", "IO::File::Rename=-1", "{addons}", "menu:32700:1"},
+         "no host function or class-library operation is called IO::File::Rename"},
+        {"FailOfFunctionOnlyANewerHostHas", {"--fail", "ACAPI_MenuItem_RegisterMenu=-1", "{addons}", "menu:32700:1"},
+         "host 23 has no function ACAPI_MenuItem_RegisterMenu (only host 27 has it)", 23},
+        {"FailOfFunctionOnlyOlderHostsHave", {"--fail", "ACAPI_Environment=APIERR_BADPARS", "{addons}", "menu:32700:1"},
+         "host 27 has no function ACAPI_Environment (hosts 23 to 26 have it)", 27},
+        {"CommandWithoutItem", {"{addons}", "menu:32700"}, "bad command \"menu:32700\""},
+        {"CommandWithTextItem", {"{addons}", "menu:32700:first"}, "bad command"},
+        {"CommandWithItemZero", {"{addons}", "menu:32700:0"}, "bad command"},
+        {"CommandWithTrailingText", {"{addons}", "menu:32700:1x"}, "bad command"},
+        {"UnknownCommand", {"{addons}", "redo"}, "bad command \"redo\""},
+        {"SaveIntoMissingFolder", {"--save", "{scratch}/no such folder/project.json", "{addons}"},
+         "cannot write project file "},
     }),
     testsupport::CaseName());
 
@@ -109,12 +139,13 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     std::string error;
     ASSERT_TRUE(hostsim::SaveProject(project, scratch / "in.json", &error)) << error;
 
-    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(),
-                                                {"--project", scratch / "in.json", "--save=" + (scratch / "out.json"),
-                                                 "--log", scratch / "log.json", testsupport::Bundle().addOnFolder, "undo"},
-                                                scratch);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    const HostRun run =
+        testsupport::RunProgram(testsupport::HostProgram(),
+                                {"--project", scratch / "in.json", "--save=" + (scratch / "out.json"), "--log",
+                                 scratch / "log.json", testsupport::Bundle().addOnFolder, "undo"},
+                                scratch);
+    EXPECT_EQ(run.status, 1) << "nothing to undo";
+    EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": undo: nothing to undo\n");
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
@@ -133,17 +164,40 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_FALSE(log["calls"].Empty()) << "loading the add-on calls the host";
 }
 
-// The host itself is fine, but a command cannot run: status 1, and one line that says why.
-TEST(CommandLineHost, MenuCommandNobodyServesGivesStatus1)
+// The host itself is fine, but a command fails: one line that names the command and says why,
+// the commands after it still run, and the status at the end is 1.
+struct FailedCommand : testsupport::NamedCase {
+    std::vector<std::string> arguments;  // before the add-on folder
+    std::string command;
+    std::string reason;
+};
+
+class CommandLineHostFailedCommand : public ::testing::TestWithParam<FailedCommand> {};
+
+TEST_P(CommandLineHostFailedCommand, IsShownAndTheRunGoesOnToStatus1)
 {
+    const FailedCommand& failed = GetParam();
     TempFolder scratch;
-    for (const std::string command : {"menu:1:1", "menu:32700:99"}) {
-        SCOPED_TRACE(command);
-        const HostRun run =
-            testsupport::RunProgram(testsupport::HostProgram(), {testsupport::Bundle().addOnFolder, command}, scratch);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
-    }
+    std::vector<std::string> arguments = failed.arguments;
+    arguments.insert(arguments.end(), {testsupport::Bundle().addOnFolder, failed.command, "menu:32700:2"});
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(), arguments, scratch);
+
+    EXPECT_EQ(run.status, 1);
+    const std::string program = "hostsim" + std::to_string(HostVersion);
+    EXPECT_EQ(run.errors, program + ": " + failed.command + ": " + failed.reason + "\n");
+    EXPECT_NE(run.output.find("\nmenu:32700:2 -> NoError\n"), std::string::npos) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostFailedCommand,
+    ::testing::ValuesIn(std::vector<FailedCommand>{
+        {"UndoWithNothingToUndo", {}, "undo", "nothing to undo"},
+        {"MenuNobodyServes", {}, "menu:1:1", "no add-on handles menu 1"},
+        {"MenuWithoutHandler", {}, "menu:32710:1", "no add-on handles menu 32710"},
+        {"ItemBeyondTheMenu", {}, "menu:32700:99", "menu 32700 has no item 99 (it has 2)"},
+        {"HandlerAnswersAnError", {"--fail", "ACAPI_CallUndoableCommand=APIERR_REFUSEDCMD@1"}, "menu:32700:2",
+         "the menu handler answered APIERR_REFUSEDCMD"},
+    }),
+    testsupport::CaseName());
 
 }  // namespace

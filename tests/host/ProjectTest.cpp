@@ -295,6 +295,7 @@ std::vector<BrokenFile> BrokenFiles()
         {"InvalidUtf8", "{\"libraries\": [{\"path\": \"\xC3\x28\", \"type\": \"local\"}]}", "is not valid JSON"},
         {"TopLevelArray", "[]", "the top level must be a JSON object"},
         {"HostVersionText", R"({"hostVersion": "27"})", R"("hostVersion" must be a whole number)"},
+        {"HostVersionZero", R"({"hostVersion": 0})", R"("hostVersion" must be a whole number from 1)"},
         {"PensNotArray", R"({"pens": {}})", R"("pens" must be an array)"},
         {"PenNotObject", R"({"pens": [3]})", R"("pens[0]" must be an object)"},
         {"PenIndexText", R"({"pens": [{"index": "1"}]})", R"("pens[0].index" must be a whole number)"},
@@ -309,6 +310,14 @@ std::vector<BrokenFile> BrokenFiles()
         {"GuidNumber", WithAttribute("fills", AttributeMembers("guid", "12")), R"("attributes.fills[0].guid" must be a GUID)"},
         {"GuidNull", WithAttribute("fills", AttributeMembers("guid", R"("00000000-0000-0000-0000-000000000000")")),
          R"("attributes.fills[0].guid" must be a GUID)"},
+        {"GuidRepeatedInOneType",
+         R"({"attributes": {"layers": [{)" + AttributeMembers("name", R"("Walls")") + "}, {" +
+             AttributeMembers("index", "2") + "}]}}",
+         R"("attributes.layers[1]" ("A") has the GUID of "attributes.layers[0]" ("Walls"))"},
+        {"GuidRepeatedAcrossTypes",
+         R"({"attributes": {"fills": [{)" + AttributeMembers("", "") + R"(}], "surfaces": [{"index": 3, "guid": ")" +
+             std::string(ValidGuid) + R"(", "name": "Glass"}]}})",
+         R"("attributes.surfaces[0]" ("Glass") has the GUID of "attributes.fills[0]" ("A"))"},
         {"IndexFraction", WithAttribute("layers", AttributeMembers("index", "1.5")),
          R"("attributes.layers[0].index" must be a whole number)"},
         {"IndexBeyondInt32", WithAttribute("layers", AttributeMembers("index", "3000000000")),
