@@ -30,10 +30,13 @@ std::string MakeDocument()
                 "\", \"ThermalConductivity\": 0.08, \"Density\": 350, \"HeatCapacity\": 1000, "
                 "\"EmbodiedEnergy\": 1234.5, \"EmbodiedCarbon\": 210.25, \"Porosity\": 0.8, "
                 "\"SpecificHeat\": 1.0, \"N2OContent\": 0.001, \"COContent\": 0.002, \"CO2Content\": 0.3, "
-                "\"Height\": 249, \"Width\": 624, \"Depth\": " + std::to_string(100 + i % 400) +
+                "\"Height\": 249, \"Width\": 624, \"Depth\": " +
+                std::to_string(100 + i % 400) +
                 ", \"TextureHeight\": 250, \"TextureWidth\": 625, \"CompressiveStrengthClass\": \"2\", "
                 "\"CompressiveStrength\": 2.5, \"FireProtectionClass\": \"A1\", \"DataSource\": \"EPD 2023\", "
-                "\"Guid\": \"" + guid + "\", \"Mortar\": 1.5, \"Quantity\": 6.4, \"IntersectionPriority\": 12, "
+                "\"Guid\": \"" +
+                guid +
+                "\", \"Mortar\": 1.5, \"Quantity\": 6.4, \"IntersectionPriority\": 12, "
                 "\"FireResistance-LoadBearing\": \"REI 90\", \"FireResistance-NotLoadBearing\": \"EI 120\", "
                 "\"UValue\": 0.21, \"SoundInsulation\": 47}";
     }

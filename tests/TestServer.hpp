@@ -39,7 +39,8 @@ public:
                                                     : answer.redirectTo);
             response.set_content(answer.body, "application/json");
         });
-        port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+        port_ =
+            port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
         if (port_ <= 0)
             throw std::runtime_error("the test server cannot listen on 127.0.0.1:" + std::to_string(port));
         thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -160,7 +160,8 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& /*material*/, const 
     return true;
 }
 
-bool AddBuildingMaterialToMaterialList(const BuildingMaterial& /*material*/, int /*kind*/, const API_Guid& /*calculationGroup*/)
+bool AddBuildingMaterialToMaterialList(const BuildingMaterial& /*material*/, int /*kind*/,
+                                       const API_Guid& /*calculationGroup*/)
 {
     return true;
 }
@@ -170,9 +171,7 @@ bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& /*material*/)
     return true;
 }
 
-void CreateOrUpdateComposite(const Composite& /*composite*/, const GS::Array<BuildingMaterial*>& /*materials*/)
-{
-}
+void CreateOrUpdateComposite(const Composite& /*composite*/, const GS::Array<BuildingMaterial*>& /*materials*/) {}
 
 enum class Brand { Other, Kelto, Venthora, Marlo };
 
@@ -193,14 +192,10 @@ Brand BrandOf(const BuildingMaterial& material)
 API_Guid ItemOf(Brand brand, const BrandItems& items)
 {
     switch (brand) {
-        case Brand::Kelto:
-            return items.kelto;
-        case Brand::Venthora:
-            return items.venthora;
-        case Brand::Marlo:
-            return items.marlo;
-        case Brand::Other:
-            break;
+        case Brand::Kelto: return items.kelto;
+        case Brand::Venthora: return items.venthora;
+        case Brand::Marlo: return items.marlo;
+        case Brand::Other: break;
     }
     return APINULLGuid;
 }

@@ -164,7 +164,8 @@ BuildingMaterial* ReadBuildingMaterial(const rapidjson::Value& object)
     const Members members = FindKnownMembers(object);
     auto material = std::make_unique<BuildingMaterial>();
     BuildingMaterial& record = *material;
-#define BUILDING_MATERIAL_TEXT(constant, key, field, setter) ReadText<&BuildingMaterial::setter>(members[field##Key], record);
+#define BUILDING_MATERIAL_TEXT(constant, key, field, setter) \
+    ReadText<&BuildingMaterial::setter>(members[field##Key], record);
 #define BUILDING_MATERIAL_NUMBER(constant, key, field) ReadNumber(members[field##Key], record.field);
 #define BUILDING_MATERIAL_COLOUR(constant, key, field) ReadInteger(members[field##Key], record.field);
 #include "CatalogueKeys.def"

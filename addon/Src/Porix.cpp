@@ -50,14 +50,9 @@ Result Guarded(Body body, Result onException) noexcept
 void RunMenuItem(const API_MenuParams& menuParams)
 {
     switch (menuParams.menuItemRef.itemIndex) {
-        case ManualItem:
-            Do_ShowManual();
-            break;
-        case ImportItem:
-            Porix::Import();
-            break;
-        default:
-            break;
+        case ManualItem: Do_ShowManual(); break;
+        case ImportItem: Porix::Import(); break;
+        default: break;
     }
 }
 
@@ -136,9 +131,7 @@ int Do_SearchUpdate()
     return 0;
 }
 
-void Do_ShowManual()
-{
-}
+void Do_ShowManual() {}
 
 void Do_ImportMaterials()
 {

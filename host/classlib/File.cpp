@@ -12,17 +12,12 @@ namespace {
 GSErrCode FromErrno(int error)
 {
     switch (error) {
-        case ENOENT:
-            return FileNotFound;
+        case ENOENT: return FileNotFound;
         case EACCES:
-        case EPERM:
-            return AccessDenied;
-        case EEXIST:
-            return AlreadyExists;
-        case ENOTDIR:
-            return NotAFolder;
-        default:
-            return Error;
+        case EPERM: return AccessDenied;
+        case EEXIST: return AlreadyExists;
+        case ENOTDIR: return NotAFolder;
+        default: return Error;
     }
 }
 

@@ -24,17 +24,12 @@ GSErrCode MakeFolder(const std::string& path)
     if (::mkdir(path.c_str(), 0777) == 0)
         return NoError;
     switch (errno) {
-        case EEXIST:
-            return AlreadyExists;
-        case ENOENT:
-            return FileNotFound;
-        case ENOTDIR:
-            return NotAFolder;
+        case EEXIST: return AlreadyExists;
+        case ENOENT: return FileNotFound;
+        case ENOTDIR: return NotAFolder;
         case EACCES:
-        case EPERM:
-            return AccessDenied;
-        default:
-            return Error;
+        case EPERM: return AccessDenied;
+        default: return Error;
     }
 }
 

@@ -43,8 +43,8 @@ bool ParseModule(const std::string& text, Module* module)
             const char* name = list->name.GetString();
             char* end = nullptr;
             const long id = std::strtol(name, &end, 10);
-            const bool plainNumber = (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-') &&
-                                     end != name && *end == '\0';
+            const bool plainNumber =
+                (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-') && end != name && *end == '\0';
             if (!plainNumber || id < -32768 || id > 32767 || !list->value.IsArray())
                 return false;
             StringList& items = lists[static_cast<GSResID>(id)];

@@ -94,7 +94,8 @@ std::string Utf16ToUtf8(const char16_t* units, std::size_t length)
         const char16_t unit = units[i];
         if (unit < 0x80) {
             out.push_back(static_cast<char>(unit));
-        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+                   units[i + 1] <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
@@ -111,9 +112,7 @@ UniString::UniString(const char* text, CharCode /*charCode*/)
 {
 }
 
-UniString::UniString(const std::string& text, CharCode /*charCode*/) : units_(Utf8ToUtf16(text.data(), text.size()))
-{
-}
+UniString::UniString(const std::string& text, CharCode /*charCode*/) : units_(Utf8ToUtf16(text.data(), text.size())) {}
 
 UniString::UniString(const UniChar* text) : units_(text == nullptr ? std::u16string() : std::u16string(text)) {}
 

@@ -67,8 +67,8 @@ bool ParseInteger(const std::string& text, Int64 minimum, Int64 maximum, bool al
         position += 2;
     }
     const std::string digits = text.substr(position);
-    if (digits.empty() || digits.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") !=
-                              std::string::npos)
+    if (digits.empty() ||
+        digits.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
         return false;
     errno = 0;
     const unsigned long long magnitude = std::strtoull(digits.c_str(), nullptr, base);
@@ -276,41 +276,32 @@ void PrintEntry(const host::JournalEntry& entry)
 {
     using Kind = host::JournalEntry::Kind;
     switch (entry.kind) {
-    case Kind::Report: {
-        std::string text = entry.text;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        std::cout << (entry.alertFlag ? "report (alert): " : "report: ") << text << '\n';
-        break;
-    }
-    case Kind::Alert: {
-        std::string text = entry.text;
-        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-            text.replace(at, 1, " / ");
-        std::cout << "alert [kind " << entry.alertKind << "] \"" << entry.title << "\": " << text << " [";
-        for (std::size_t i = 0; i < entry.args.size(); ++i)
-            std::cout << (i == 0 ? "" : " | ") << entry.args[i];
-        std::cout << "] -> " << entry.answer << '\n';
-        break;
-    }
-    case Kind::UndoStep:
-        std::cout << "undo step: " << entry.name << '\n';
-        break;
-    case Kind::Undo:
-        std::cout << "undo: " << entry.name << '\n';
-        break;
-    case Kind::Shell:
-        std::cout << "shell: " << entry.text << '\n';
-        break;
-    case Kind::Browser:
-        std::cout << "browser: " << entry.text << '\n';
-        break;
-    case Kind::Event:
-        if (entry.name == "exception")
-            std::cout << "add-on exception: " << entry.text << '\n';
-        break;
-    default:
-        return;
+        case Kind::Report: {
+            std::string text = entry.text;
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            std::cout << (entry.alertFlag ? "report (alert): " : "report: ") << text << '\n';
+            break;
+        }
+        case Kind::Alert: {
+            std::string text = entry.text;
+            for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+                text.replace(at, 1, " / ");
+            std::cout << "alert [kind " << entry.alertKind << "] \"" << entry.title << "\": " << text << " [";
+            for (std::size_t i = 0; i < entry.args.size(); ++i)
+                std::cout << (i == 0 ? "" : " | ") << entry.args[i];
+            std::cout << "] -> " << entry.answer << '\n';
+            break;
+        }
+        case Kind::UndoStep: std::cout << "undo step: " << entry.name << '\n'; break;
+        case Kind::Undo: std::cout << "undo: " << entry.name << '\n'; break;
+        case Kind::Shell: std::cout << "shell: " << entry.text << '\n'; break;
+        case Kind::Browser: std::cout << "browser: " << entry.text << '\n'; break;
+        case Kind::Event:
+            if (entry.name == "exception")
+                std::cout << "add-on exception: " << entry.text << '\n';
+            break;
+        default: return;
     }
     std::cout.flush();
 }
@@ -364,9 +355,9 @@ void PrintSummary(const hostsim::Project& project)
     for (const hostsim::PropertyGroup& group : project.propertyGroups)
         definitions += group.definitions.size();
     std::cout << "\n  attribute folders: " << project.attributeFolders.size() << "\n  classification items: " << items
-              << " in " << project.classificationSystems.size() << " systems\n  property definitions: "
-              << definitions << " in " << project.propertyGroups.size() << " groups\n  library parts: "
-              << project.libraryParts.size() << '\n';
+              << " in " << project.classificationSystems.size() << " systems\n  property definitions: " << definitions
+              << " in " << project.propertyGroups.size() << " groups\n  library parts: " << project.libraryParts.size()
+              << '\n';
     std::cout.flush();
 }
 
@@ -409,9 +400,8 @@ int RunCommands(hostsim::Host& host, const Options& options)
         if (const std::optional<host::RefusedAnswer>& refused = host.GetAlertAnswers().Refused()) {
             std::cerr << ProgramName() << ": --answer " << refused->answer << " is beyond the buttons of the alert \""
                       << refused->title << "\" (it has " << refused->buttonCount
-                      << (refused->buttonCount == 1 ? " button" : " buttons")
-                      << "), which took its default answer; " << command.text << " was the last command run"
-                      << std::endl;
+                      << (refused->buttonCount == 1 ? " button" : " buttons") << "), which took its default answer; "
+                      << command.text << " was the last command run" << std::endl;
             status = kExitBadInput;
             break;
         }
@@ -446,8 +436,8 @@ int Run(const Options& options)
         throw UsageError("project file " + options.projectFile +
                          " has no \"hostVersion\": it does not say which host saved it");
     if (openProject && project.hostVersion != HostVersion)
-        throw UsageError("project file " + options.projectFile + " is for host " +
-                         std::to_string(project.hostVersion) + ", this is host " + std::to_string(HostVersion));
+        throw UsageError("project file " + options.projectFile + " is for host " + std::to_string(project.hostVersion) +
+                         ", this is host " + std::to_string(HostVersion));
 
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)

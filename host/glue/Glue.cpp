@@ -51,22 +51,24 @@ GSResModule ACAPI_GetOwnResModule()
     return hostTable == nullptr ? 0 : loadData.resModule;
 }
 
-#define HOST_FUNCTION(result, name, parameters, arguments, first, last)          \
-    HOST_IF_PRESENT(first, last, result name parameters {                         \
-        static_assert(std::is_same_v<result, GSErrCode>);                         \
-        return hostTable == nullptr ? APIERR_NOTINIT : hostTable->name arguments; \
-    })
+#define HOST_FUNCTION(result, name, parameters, arguments, first, last)               \
+    HOST_IF_PRESENT(                                                                  \
+        first, last, result name parameters {                                         \
+            static_assert(std::is_same_v<result, GSErrCode>);                         \
+            return hostTable == nullptr ? APIERR_NOTINIT : hostTable->name arguments; \
+        })
 #define HOST_VARIADIC_FUNCTION(result, name, parameters, arguments, lastFixed, first, last) \
-    HOST_IF_PRESENT(first, last, result name(HOST_EXPAND parameters, ...) {                \
-        static_assert(std::is_same_v<result, GSErrCode>);                                  \
-        if (hostTable == nullptr)                                                          \
-            return APIERR_NOTINIT;                                                         \
-        va_list rest;                                                                      \
-        va_start(rest, lastFixed);                                                         \
-        const result answer = hostTable->name(HOST_EXPAND arguments, rest);                \
-        va_end(rest);                                                                      \
-        return answer;                                                                     \
-    })
+    HOST_IF_PRESENT(                                                                        \
+        first, last, result name(HOST_EXPAND parameters, ...) {                             \
+            static_assert(std::is_same_v<result, GSErrCode>);                               \
+            if (hostTable == nullptr)                                                       \
+                return APIERR_NOTINIT;                                                      \
+            va_list rest;                                                                   \
+            va_start(rest, lastFixed);                                                      \
+            const result answer = hostTable->name(HOST_EXPAND arguments, rest);             \
+            va_end(rest);                                                                   \
+            return answer;                                                                  \
+        })
 #include "HostFunctions.def"
 #undef HOST_FUNCTION
 #undef HOST_VARIADIC_FUNCTION

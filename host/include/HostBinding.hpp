@@ -29,7 +29,7 @@ struct HostFunctionTable {
 };
 
 struct HostLoadData {
-    IO::Location ownLocation;  // the bundle itself
+    IO::Location ownLocation;   // the bundle itself
     GSResModule resModule = 0;  // the bundle's resource module
 };
 

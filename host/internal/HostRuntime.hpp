@@ -19,12 +19,12 @@ struct JournalEntry {
     std::string name;               // function, undo step, or event name
     std::vector<std::string> args;  // call arguments as text; alert buttons
     GSErrCode result = 0;
-    bool injected = false;          // the fault plan made this call fail
-    std::string title;              // alert title
-    std::string text;               // report text, alert text, command line, web address
-    bool alertFlag = false;         // report written with the alert flag
+    bool injected = false;   // the fault plan made this call fail
+    std::string title;       // alert title
+    std::string text;        // report text, alert text, command line, web address
+    bool alertFlag = false;  // report written with the alert flag
     Int32 alertKind = 0;
-    Int32 answer = 0;               // alert answer
+    Int32 answer = 0;  // alert answer
 };
 
 class Journal {

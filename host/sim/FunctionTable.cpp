@@ -91,26 +91,35 @@ Host& TheHost()
     return Host::Current();
 }
 
-HOST_IF_PRESENT(23, 26, GSErrCode Service_ACAPI_Register_Menu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags) {
-    return TheHost().RegisterMenu(menuList, promptList, position, flags);
-})
-HOST_IF_PRESENT(27, 27, GSErrCode Service_ACAPI_MenuItem_RegisterMenu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags) {
-    return TheHost().RegisterMenu(menuList, promptList, position, flags);
-})
-HOST_IF_PRESENT(23, 26, GSErrCode Service_ACAPI_Install_MenuHandler(short menuList, APIMenuCommandProc* handler) {
-    return TheHost().InstallMenuHandler(menuList, handler);
-})
-HOST_IF_PRESENT(27, 27, GSErrCode Service_ACAPI_MenuItem_InstallMenuHandler(short menuList, APIMenuCommandProc* handler) {
-    return TheHost().InstallMenuHandler(menuList, handler);
-})
-HOST_IF_PRESENT(23, 26, GSErrCode Service_ACAPI_Environment(API_EnvironmentID code, void* par1, void* par2, void* /*par3*/) {
-    if (code == APIEnv_GetSpecFolderID)
-        return TheHost().GetSpecialFolder(static_cast<API_SpecFolderID*>(par1), static_cast<IO::Location*>(par2));
-    return APIERR_NOTSUPPORTED;
-})
-HOST_IF_PRESENT(27, 27, GSErrCode Service_ACAPI_ProjectSettings_GetSpecFolder(API_SpecFolderID* folder, IO::Location* location) {
-    return TheHost().GetSpecialFolder(folder, location);
-})
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_Register_Menu(short menuList, short promptList, APIMenuCodeID position, GSFlags flags) {
+        return TheHost().RegisterMenu(menuList, promptList, position, flags);
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_MenuItem_RegisterMenu(short menuList, short promptList, APIMenuCodeID position,
+                                                  GSFlags flags) {
+        return TheHost().RegisterMenu(menuList, promptList, position, flags);
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Install_MenuHandler(short menuList, APIMenuCommandProc* handler) {
+        return TheHost().InstallMenuHandler(menuList, handler);
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_MenuItem_InstallMenuHandler(short menuList, APIMenuCommandProc* handler) {
+        return TheHost().InstallMenuHandler(menuList, handler);
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Environment(API_EnvironmentID code, void* par1, void* par2, void* /*par3*/) {
+        if (code == APIEnv_GetSpecFolderID)
+            return TheHost().GetSpecialFolder(static_cast<API_SpecFolderID*>(par1), static_cast<IO::Location*>(par2));
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_ProjectSettings_GetSpecFolder(API_SpecFolderID* folder, IO::Location* location) {
+        return TheHost().GetSpecialFolder(folder, location);
+    })
 
 GSErrCode Service_ACAPI_CallUndoableCommand(const GS::UniString& name, const APICommand& command)
 {
@@ -129,16 +138,18 @@ GSErrCode Service_ACAPI_KeepInMemory(bool keep)
 
 // ---- The wrappers ----
 
-#define HOST_FUNCTION(result, name, parameters, arguments, first, last)                              \
-    HOST_IF_PRESENT(first, last, result Serve_##name parameters {                                     \
-        return Serve(#name, [&] { return Service_##name arguments; }, std::forward_as_tuple arguments); \
-    })
-#define HOST_VARIADIC_FUNCTION(result, name, parameters, arguments, lastFixed, first, last)             \
-    HOST_IF_PRESENT(first, last, result Serve_##name(HOST_EXPAND parameters, va_list rest) {            \
-        return Serve(                                                                                   \
-            #name, [&] { return Service_##name(HOST_EXPAND arguments, rest); },                         \
-            std::forward_as_tuple arguments);                                                           \
-    })
+#define HOST_FUNCTION(result, name, parameters, arguments, first, last)                            \
+    HOST_IF_PRESENT(                                                                               \
+        first, last, result Serve_##name parameters {                                              \
+            return Serve(                                                                          \
+                #name, [&] { return Service_##name arguments; }, std::forward_as_tuple arguments); \
+        })
+#define HOST_VARIADIC_FUNCTION(result, name, parameters, arguments, lastFixed, first, last)                           \
+    HOST_IF_PRESENT(                                                                                                  \
+        first, last, result Serve_##name(HOST_EXPAND parameters, va_list rest) {                                      \
+            return Serve(                                                                                             \
+                #name, [&] { return Service_##name(HOST_EXPAND arguments, rest); }, std::forward_as_tuple arguments); \
+        })
 #include "HostFunctions.def"
 #undef HOST_FUNCTION
 #undef HOST_VARIADIC_FUNCTION
@@ -188,10 +199,10 @@ std::string Host::WhyNoFaultTarget(const std::string& name)
             continue;
         if (function.first <= HostVersion && HostVersion <= function.last)
             return std::string();
-        const std::string versions = function.first == function.last
-                                         ? "only host " + std::to_string(function.first) + " has it"
-                                         : "hosts " + std::to_string(function.first) + " to " +
-                                               std::to_string(function.last) + " have it";
+        const std::string versions =
+            function.first == function.last
+                ? "only host " + std::to_string(function.first) + " has it"
+                : "hosts " + std::to_string(function.first) + " to " + std::to_string(function.last) + " have it";
         return "host " + std::to_string(HostVersion) + " has no function " + name + " (" + versions + ")";
     }
     return "no host function or class-library operation is called " + name;

@@ -76,7 +76,8 @@ void WriteStringArray(JsonWriter& writer, const char* key, const std::vector<std
 template <std::size_t N>
 bool IsOneOf(const char* name, const char* const (&names)[N])
 {
-    return std::any_of(std::begin(names), std::end(names), [name](const char* known) { return std::strcmp(name, known) == 0; });
+    return std::any_of(std::begin(names), std::end(names),
+                       [name](const char* known) { return std::strcmp(name, known) == 0; });
 }
 
 // Writes the members of typeData into the object being written. A member that the object
@@ -194,10 +195,7 @@ private:
         return false;
     }
 
-    bool Fail(const std::string& where, const std::string& what)
-    {
-        return FailTop("\"" + where + "\" " + what);
-    }
+    bool Fail(const std::string& where, const std::string& what) { return FailTop("\"" + where + "\" " + what); }
 
     // Answers the array member, or null when it is missing.
     bool Array(const JsonValue& object, const char* name, const std::string& where, const JsonValue** array)
@@ -335,7 +333,8 @@ private:
                 Int64 index = 0;
                 if (!Object(object, where) ||
                     !Integer(object, "index", where, 1, std::numeric_limits<Int32>::max(), true, &index) ||
-                    !Identifier(object, where, &attribute.guid) || !Text(object, "name", where, true, &attribute.name) ||
+                    !Identifier(object, where, &attribute.guid) ||
+                    !Text(object, "name", where, true, &attribute.name) ||
                     !Texts(object, "folder", where, &attribute.folder))
                     return false;
                 if (!indexes.insert(index).second)
@@ -517,12 +516,30 @@ void SetColour(Pen* pen, double hue, double saturation, double value)
     double green = 0.0;
     double blue = 0.0;
     switch (static_cast<int>(sector) % 6) {
-    case 0: red = chroma; green = second; break;
-    case 1: red = second; green = chroma; break;
-    case 2: green = chroma; blue = second; break;
-    case 3: green = second; blue = chroma; break;
-    case 4: red = second; blue = chroma; break;
-    default: red = chroma; blue = second; break;
+        case 0:
+            red = chroma;
+            green = second;
+            break;
+        case 1:
+            red = second;
+            green = chroma;
+            break;
+        case 2:
+            green = chroma;
+            blue = second;
+            break;
+        case 3:
+            green = second;
+            blue = chroma;
+            break;
+        case 4:
+            red = second;
+            blue = chroma;
+            break;
+        default:
+            red = chroma;
+            blue = second;
+            break;
     }
     const double offset = value - chroma;
     const auto step = [](double channel) { return std::round(channel * 255.0) / 255.0; };
@@ -535,8 +552,8 @@ void SetColour(Pen* pen, double hue, double saturation, double value)
 
 const std::vector<std::string>& AttributeTypeNames()
 {
-    static const std::vector<std::string> names = {"layers",   "lineTypes", "fills",           "composites",
-                                                   "surfaces", "profiles",  "buildingMaterials"};
+    static const std::vector<std::string> names = {"layers",   "lineTypes",        "fills", "composites", "surfaces",
+                                                   "profiles", "buildingMaterials"};
     return names;
 }
 
@@ -746,8 +763,8 @@ bool LoadProject(const std::string& path, Project* project, std::string* error)
         reason = "project file " + path + " is not valid JSON (offset " + std::to_string(document.GetErrorOffset()) +
                  ": " + message + ")";
     } else if (Nesting(contents) > kMaxNesting) {
-        reason = "project file " + path + " nests arrays and objects more than " + std::to_string(kMaxNesting) +
-                 " deep";
+        reason =
+            "project file " + path + " nests arrays and objects more than " + std::to_string(kMaxNesting) + " deep";
     } else {
         // Filled aside so that a file that fails halfway leaves the caller's project as it was.
         Project loaded;

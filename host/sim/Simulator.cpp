@@ -182,7 +182,8 @@ void Host::Unload(LoadedAddOn& addOn)
 {
     if (addOn.library == nullptr)
         return;
-    CallAddOn(addOn.bundleName + " FreeData", [&] { return addOn.description.freeData(); }, APIERR_GENERAL);
+    CallAddOn(
+        addOn.bundleName + " FreeData", [&] { return addOn.description.freeData(); }, APIERR_GENERAL);
     menus_.erase(std::remove_if(menus_.begin(), menus_.end(),
                                 [&](const MenuRegistration& menu) { return menu.addOn == addOn.bundleName; }),
                  menus_.end());
@@ -212,7 +213,8 @@ GSErrCode Host::RunMenuCommand(GSResID menuList, Int32 item)
     params.menuItemRef.menuResID = menuList;
     params.menuItemRef.itemIndex = item;
     APIMenuCommandProc* handler = menu->handler;
-    return CallAddOn(menu->addOn + " menu handler", [&] { return handler(&params); }, APIERR_GENERAL);
+    return CallAddOn(
+        menu->addOn + " menu handler", [&] { return handler(&params); }, APIERR_GENERAL);
 }
 
 GSErrCode Host::Undo()

@@ -94,17 +94,10 @@ public:
                 const char escaped = text_[position_++];
                 switch (escaped) {
                     case '"':
-                    case '\\':
-                        c = escaped;
-                        break;
-                    case 'n':
-                        c = '\n';
-                        break;
-                    case 't':
-                        c = '\t';
-                        break;
-                    default:
-                        Fail(std::string("unknown escape \\") + escaped);
+                    case '\\': c = escaped; break;
+                    case 'n': c = '\n'; break;
+                    case 't': c = '\t'; break;
+                    default: Fail(std::string("unknown escape \\") + escaped);
                 }
             }
             value.push_back(c);

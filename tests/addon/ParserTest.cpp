@@ -112,32 +112,32 @@ TEST_P(DocumentTest, BothReadersFindTheObjectElementsOfTheRootArray)
 
 const std::string Undefined = "- undefined -";
 
-INSTANTIATE_TEST_SUITE_P(
-    Parser, DocumentTest,
-    testing::ValuesIn(std::vector<DocumentCase>{
-        {"EmptyText", "", {}},
-        {"OnlyWhiteSpace", " \n\t ", {}},
-        {"EmptyArray", "[]", {}},
-        {"RootObject", R"({"Name": "Brick"})", {}},
-        {"RootNumber", "42", {}},
-        {"RootString", R"("[{}]")", {}},
-        {"CutOffBeforeClosingBracket", R"([{"Name": "Brick"})", {}},
-        {"CutOffInsideObject", R"([{"Name": "Brick")", {}},
-        {"TrailingCommaInArray", R"([{"Name": "Brick"},])", {}},
-        {"TrailingCommaInObject", R"([{"Name": "Brick",}])", {}},
-        {"Comment", R"([/* blocks */ {"Name": "Brick"}])", {}},
-        {"NaNLiteral", R"([{"Name": "Brick", "Depth": NaN}])", {}},
-        {"InfinityLiteral", R"([{"Name": "Brick", "Depth": Infinity}])", {}},
-        {"TextAfterRoot", R"([{"Name": "Brick"}] x)", {}},
-        {"SecondRootValue", R"([{"Name": "Brick"}] [{"Name": "Stone"}])", {}},
-        {"NumberTooBigForDouble", R"([{"Name": "Brick", "Depth": 1e400}])", {}},
-        {"SingleQuotes", R"([{'Name': 'Brick'}])", {}},
-        {"WhiteSpaceAroundRoot", "\r\n [ {\"Name\": \"Brick\"} ] \n\t", {"Brick"}},
-        {"OnlyObjectElementsMakeRecords", R"([1, "Brick", {}, null, {"Name": "Brick"}, [{"Name": "Inner"}], true])",
-         {Undefined, "Brick"}},
-        {"DocumentOrder", R"([{"Name": "C"}, {"Name": "A"}, {"Name": "B"}])", {"C", "A", "B"}},
-    }),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Parser, DocumentTest,
+                         testing::ValuesIn(std::vector<DocumentCase>{
+                             {"EmptyText", "", {}},
+                             {"OnlyWhiteSpace", " \n\t ", {}},
+                             {"EmptyArray", "[]", {}},
+                             {"RootObject", R"({"Name": "Brick"})", {}},
+                             {"RootNumber", "42", {}},
+                             {"RootString", R"("[{}]")", {}},
+                             {"CutOffBeforeClosingBracket", R"([{"Name": "Brick"})", {}},
+                             {"CutOffInsideObject", R"([{"Name": "Brick")", {}},
+                             {"TrailingCommaInArray", R"([{"Name": "Brick"},])", {}},
+                             {"TrailingCommaInObject", R"([{"Name": "Brick",}])", {}},
+                             {"Comment", R"([/* blocks */ {"Name": "Brick"}])", {}},
+                             {"NaNLiteral", R"([{"Name": "Brick", "Depth": NaN}])", {}},
+                             {"InfinityLiteral", R"([{"Name": "Brick", "Depth": Infinity}])", {}},
+                             {"TextAfterRoot", R"([{"Name": "Brick"}] x)", {}},
+                             {"SecondRootValue", R"([{"Name": "Brick"}] [{"Name": "Stone"}])", {}},
+                             {"NumberTooBigForDouble", R"([{"Name": "Brick", "Depth": 1e400}])", {}},
+                             {"SingleQuotes", R"([{'Name': 'Brick'}])", {}},
+                             {"WhiteSpaceAroundRoot", "\r\n [ {\"Name\": \"Brick\"} ] \n\t", {"Brick"}},
+                             {"OnlyObjectElementsMakeRecords",
+                              R"([1, "Brick", {}, null, {"Name": "Brick"}, [{"Name": "Inner"}], true])",
+                              {Undefined, "Brick"}},
+                             {"DocumentOrder", R"([{"Name": "C"}, {"Name": "A"}, {"Name": "B"}])", {"C", "A", "B"}},
+                         }),
+                         CaseName());
 
 TEST(Parser, ARecordWithoutKnownKeysHasTheDefaultNameAndNoOptionalValue)
 {
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"GuidNumberLeavesNull", R"({"Guid": 123})", Guid, std::nullopt},
         {"GuidArrayLeavesNull", R"({"Guid": ["0123ABCD-4567-89EF-0123-456789ABCDEF"]})", Guid, std::nullopt},
         {"ByValueSetterTrims", R"({"FireProtectionClass": " A2-s1,d0 "})", FireProtection, "A2-s1,d0"},
-        {"ByValueSetterFirstOfRepeated", R"({"FireProtectionClass": "A1", "FireProtectionClass": "B"})",
-         FireProtection, "A1"},
+        {"ByValueSetterFirstOfRepeated", R"({"FireProtectionClass": "A1", "FireProtectionClass": "B"})", FireProtection,
+         "A1"},
         {"ByValueSetterBoolLeavesNull", R"({"FireProtectionClass": true})", FireProtection, std::nullopt},
 
         // Colours keep the low 16 bits of a 32-bit integer, as a signed value.
@@ -375,9 +375,9 @@ std::vector<SetterCase> TextSetters()
 {
     return {
 #define BUILDING_MATERIAL_NAME(constant, key, field, setter)
-#define BUILDING_MATERIAL_TEXT(constant, key, field, setter)                                  \
-    {{#setter},                                                                              \
-     [](BuildingMaterial& m, const GS::UniString& text) { m.setter(text); },                 \
+#define BUILDING_MATERIAL_TEXT(constant, key, field, setter)                 \
+    {{#setter},                                                              \
+     [](BuildingMaterial& m, const GS::UniString& text) { m.setter(text); }, \
      [](const BuildingMaterial& m) -> const std::unique_ptr<GS::UniString>& { return m.field; }},
 #include "CatalogueKeys.def"
 #undef BUILDING_MATERIAL_NAME
@@ -432,22 +432,33 @@ INSTANTIATE_TEST_SUITE_P(
     Parser, CompositeTest,
     testing::ValuesIn(std::vector<CompositeCase>{
         {"Empty", "{}", "", "", {}},
-        {"NameAndManufacturerNotTrimmed", R"({"Name": " Wall 36 ", "Manufacturer": "\tMaker "})", " Wall 36 ",
-         "\tMaker ", {}},
+        {"NameAndManufacturerNotTrimmed",
+         R"({"Name": " Wall 36 ", "Manufacturer": "\tMaker "})",
+         " Wall 36 ",
+         "\tMaker ",
+         {}},
         {"NameNumberLeavesEmpty", R"({"Name": 36, "Manufacturer": null})", "", "", {}},
         {"NameFirstOfRepeatedCounts", R"({"Name": "First", "Name": "Second"})", "First", "", {}},
         {"NameEndsAtEscapedNul", R"({"Name": "Wall\u0000 hidden"})", "Wall", "", {}},
         {"GuidsInArrayOrder", "{\"MaterialGuids\": [\"" + GuidB + "\", \"" + GuidA + "\"]}", "", "", {GuidB, GuidA}},
         {"LowerCaseGuid", R"({"MaterialGuids": ["0123abcd-4567-89ef-0123-456789abcdef"]})", "", "", {GuidA}},
         {"OtherElementsSkipped",
-         "{\"MaterialGuids\": [\"" + GuidA + "\", 12, null, [\"" + GuidA + "\"], {}, \"" + GuidB + "\"]}", "", "",
+         "{\"MaterialGuids\": [\"" + GuidA + "\", 12, null, [\"" + GuidA + "\"], {}, \"" + GuidB + "\"]}",
+         "",
+         "",
          {GuidA, GuidB}},
-        {"TextThatIsNoGuidKeepsItsPlace", "{\"MaterialGuids\": [\"brick\", \"" + GuidB + "\"]}", "", "",
+        {"TextThatIsNoGuidKeepsItsPlace",
+         "{\"MaterialGuids\": [\"brick\", \"" + GuidB + "\"]}",
+         "",
+         "",
          {NullGuid, GuidB}},
         {"GuidsAsStringGiveEmptyList", "{\"MaterialGuids\": \"" + GuidA + "\"}", "", "", {}},
         {"GuidsAsObjectGiveEmptyList", "{\"MaterialGuids\": {\"0\": \"" + GuidA + "\"}}", "", "", {}},
         {"FirstOfRepeatedGuidListsCounts",
-         "{\"MaterialGuids\": [\"" + GuidA + "\"], \"MaterialGuids\": [\"" + GuidB + "\"]}", "", "", {GuidA}},
+         "{\"MaterialGuids\": [\"" + GuidA + "\"], \"MaterialGuids\": [\"" + GuidB + "\"]}",
+         "",
+         "",
+         {GuidA}},
         {"OtherCaseKeyIgnored", "{\"materialGuids\": [\"" + GuidA + "\"], \"name\": \"Wall\"}", "", "", {}},
     }),
     CaseName());

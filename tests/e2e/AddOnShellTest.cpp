@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::JournalEntry;
-using testsupport::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempFolder;
 
 #if HOST_HAS_GROUPED_FUNCTIONS
 const std::string RegisterMenuFunction = "ACAPI_MenuItem_RegisterMenu";
@@ -261,14 +261,13 @@ TEST_P(ExceptionsInTheCommandBody, LeaveTheCommandSuccessfulAndTheHostUntouched)
     EXPECT_EQ(Reports(host), GetParam().expectedReports);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AddOnShell, ExceptionsInTheCommandBody,
-    ::testing::Values(BodyFault{{"FolderThrows"},
-                                "IO::Folder",
-                                {"Unexpected error in Porix: injected fault in IO::Folder"}},
-                      // Not even the report of the exception can be written.
-                      BodyFault{{"ReportThrows"}, "ACAPI_WriteReport", {}}),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(AddOnShell, ExceptionsInTheCommandBody,
+                         ::testing::Values(BodyFault{{"FolderThrows"},
+                                                     "IO::Folder",
+                                                     {"Unexpected error in Porix: injected fault in IO::Folder"}},
+                                           // Not even the report of the exception can be written.
+                                           BodyFault{{"ReportThrows"}, "ACAPI_WriteReport", {}}),
+                         testsupport::CaseName());
 
 TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
 {

@@ -85,8 +85,7 @@ protected:
     // The one alert that ends a finished import.
     std::vector<std::string> FinalAlert() const
     {
-        const std::string text =
-            testsupport::ResourceText(testsupport::Bundle().resources, 32600, 13);
+        const std::string text = testsupport::ResourceText(testsupport::Bundle().resources, 32600, 13);
         return {"-3 Porix: " + text + " [OK] -> 1"};
     }
 
@@ -147,48 +146,46 @@ TEST_P(CatalogueDownloads, ReadBothDocumentsFromOnePlaceAndEndWithTheFinalAlert)
 
 const TestServer::Answer Served{200, ServedComposites, ""};
 
-INSTANTIATE_TEST_SUITE_P(
-    CatalogueRoad, CatalogueDownloads,
-    ::testing::Values(
-        Downloads{{"NoNetwork"},
-                  std::nullopt,
-                  {},
-                  {BuildingMaterialsMessage, CompositesMessage},
-                  Source::AddOnFolder,
-                  std::nullopt},
-        Downloads{{"BuildingMaterialsNotFound"},
-                  TestServer::Answer{404, "<html>gone</html>", ""},
-                  Served,
-                  {BuildingMaterialsMessage},
-                  Source::AddOnFolder,
-                  std::nullopt},
-        // An empty answer is saved, but not read.
-        Downloads{{"BuildingMaterialsEmpty"},
-                  TestServer::Answer{200, "", ""},
-                  Served,
-                  {BuildingMaterialsMessage},
-                  Source::AddOnFolder,
-                  ""},
-        // Both documents come from one place: the downloaded one stays unread.
-        Downloads{{"CompositesServerError"},
-                  TestServer::Answer{200, ServedBuildingMaterials, ""},
-                  {500, "<html>broken</html>", ""},
-                  {CompositesMessage},
-                  Source::AddOnFolder,
-                  ServedBuildingMaterials},
-        Downloads{{"BothServed"},
-                  TestServer::Answer{200, ServedBuildingMaterials, ""},
-                  Served,
-                  {},
-                  Source::DataFolder,
-                  ServedBuildingMaterials},
-        Downloads{{"PageThatIsNoCatalogue"},
-                  TestServer::Answer{200, "<html>maintenance</html>", ""},
-                  Served,
-                  {},
-                  Source::DataFolder,
-                  "<html>maintenance</html>"}),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(CatalogueRoad, CatalogueDownloads,
+                         ::testing::Values(Downloads{{"NoNetwork"},
+                                                     std::nullopt,
+                                                     {},
+                                                     {BuildingMaterialsMessage, CompositesMessage},
+                                                     Source::AddOnFolder,
+                                                     std::nullopt},
+                                           Downloads{{"BuildingMaterialsNotFound"},
+                                                     TestServer::Answer{404, "<html>gone</html>", ""},
+                                                     Served,
+                                                     {BuildingMaterialsMessage},
+                                                     Source::AddOnFolder,
+                                                     std::nullopt},
+                                           // An empty answer is saved, but not read.
+                                           Downloads{{"BuildingMaterialsEmpty"},
+                                                     TestServer::Answer{200, "", ""},
+                                                     Served,
+                                                     {BuildingMaterialsMessage},
+                                                     Source::AddOnFolder,
+                                                     ""},
+                                           // Both documents come from one place: the downloaded one stays unread.
+                                           Downloads{{"CompositesServerError"},
+                                                     TestServer::Answer{200, ServedBuildingMaterials, ""},
+                                                     {500, "<html>broken</html>", ""},
+                                                     {CompositesMessage},
+                                                     Source::AddOnFolder,
+                                                     ServedBuildingMaterials},
+                                           Downloads{{"BothServed"},
+                                                     TestServer::Answer{200, ServedBuildingMaterials, ""},
+                                                     Served,
+                                                     {},
+                                                     Source::DataFolder,
+                                                     ServedBuildingMaterials},
+                                           Downloads{{"PageThatIsNoCatalogue"},
+                                                     TestServer::Answer{200, "<html>maintenance</html>", ""},
+                                                     Served,
+                                                     {},
+                                                     Source::DataFolder,
+                                                     "<html>maintenance</html>"}),
+                         testsupport::CaseName());
 
 TEST_F(CatalogueRoad, AFileWhereTheDataFolderBelongsGivesEveryLevelsMessageAndNoDownload)
 {
@@ -236,8 +233,8 @@ TEST_P(MissingShippedDocument, EndsTheImportWithItsMessageAndNoFinalAlert)
     fs::remove(addOns / GetParam().fileName);
     ASSERT_EQ(Load(addOns.string()), "");
     EXPECT_EQ(Import(), NoError);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage,
-                                                   GetParam().expectedMessage}));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage, GetParam().expectedMessage}));
     EXPECT_EQ(Alerts(), std::vector<std::string>{});
     ASSERT_EQ(host->UndoSteps().size(), 1u) << "the command itself still succeeds";
 }

@@ -85,8 +85,8 @@ protected:
 TEST_F(CommandLineRun, TheRunLogHoldsTheImportsReportsAlertAndUndoStep)
 {
     const std::string dataFolder = scratch / "user/data";
-    const HostRun run = Run({"--data-dir", dataFolder, "--log", scratch / "log.json", "--answer", "1"},
-                            {"menu:32700:1", "undo"});
+    const HostRun run =
+        Run({"--data-dir", dataFolder, "--log", scratch / "log.json", "--answer", "1"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     EXPECT_NE(run.output.find("\nalert [kind -3] \"Porix\": The Porix catalogue has been imported. [OK] -> 1\n"),
@@ -124,8 +124,9 @@ TEST_F(CommandLineRun, AnAnswerBeyondTheAlertsButtonsStopsTheRunAndKeepsWhatHapp
     const HostRun run = Run({"--answer", "2", "--log", scratch / "log.json", "--save", scratch / "project.json"},
                             {"menu:32700:1", "menu:32700:1"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, ProgramName() + ": --answer 2 is beyond the buttons of the alert \"Porix\" (it has 1 button)"
-                                          ", which took its default answer; menu:32700:1 was the last command run\n");
+    EXPECT_EQ(run.errors, ProgramName() +
+                              ": --answer 2 is beyond the buttons of the alert \"Porix\" (it has 1 button)"
+                              ", which took its default answer; menu:32700:1 was the last command run\n");
     EXPECT_EQ(Occurrences(run.output, "\nmenu:32700:1 -> NoError\n"), 1u) << run.output;
 
     const rapidjson::Document log = ReadJson(scratch / "log.json");

@@ -55,33 +55,32 @@ TEST_P(Utf8ToUtf16Test, ConvertsAndReplacesEachInvalidPiece)
     EXPECT_EQ(GS::Utf8ToUtf16(sample.bytes.data(), sample.length), sample.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8ToUtf16Test,
-    ::testing::ValuesIn(std::vector<Utf8Case>{
-        Whole("Empty", "", u""),
-        Whole("Ascii", "Porix 27", u"Porix 27"),
-        Whole("TwoByte", Bytes({0x43, 0xC3, 0xA9, 0x2C, 0xC3, 0x9F}), u"C\u00E9,\u00DF"),
-        Whole("ThreeByte", Bytes({0xE2, 0x82, 0xAC, 0x31}), u"\u20AC1"),
-        Whole("FourByteBecomesSurrogatePair", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\xD83D\xDE00"),
-        Whole("HighestCodePoint", Bytes({0xF4, 0x8F, 0xBF, 0xBF}), u"\xDBFF\xDFFF"),
-        Whole("LoneContinuationByte", Bytes({0x61, 0x80, 0x62}), u"a\uFFFDb"),
-        Whole("ByteNeverInUtf8", Bytes({0x61, 0xFF, 0xFE, 0x62}), u"a\uFFFD\uFFFDb"),
-        Whole("SequenceCutByAscii", Bytes({0xE2, 0x82, 0x41}), u"\uFFFDA"),
-        Whole("LeadFollowedByLead", Bytes({0xC3, 0xC3, 0xA9}), u"\uFFFD\u00E9"),
-        Whole("TruncatedAtEnd", Bytes({0x61, 0xF0, 0x9F, 0x98}), u"a\uFFFD"),
-        Whole("LeadAloneAtEnd", Bytes({0x61, 0xE2}), u"a\uFFFD"),
-        Whole("OverlongSlash", Bytes({0xC0, 0xAF, 0x61}), u"\uFFFDa"),
-        Whole("OverlongThreeByteNul", Bytes({0xE0, 0x80, 0x80}), u"\uFFFD"),
-        Whole("OverlongFourByte", Bytes({0xF0, 0x82, 0x82, 0xAC}), u"\uFFFD"),
-        Whole("EncodedHighSurrogate", Bytes({0xED, 0xA0, 0x80, 0x61}), u"\uFFFDa"),
-        Whole("EncodedLowSurrogate", Bytes({0xED, 0xBF, 0xBF}), u"\uFFFD"),
-        Whole("BeyondUnicode", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD"),
-        // The full sequence lies in memory, but only part of it is handed over.
-        {"StopsAtLengthInsideThreeByte", Bytes({0xE2, 0x82, 0xAC}), 2, u"\uFFFD"},
-        {"StopsAtLengthInsideFourByte", Bytes({0x61, 0xF0, 0x9F, 0x98, 0x80}), 4, u"a\uFFFD"},
-        {"StopsAtLengthBeforeAscii", "abc", 2, u"ab"},
-    }),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, Utf8ToUtf16Test,
+                         ::testing::ValuesIn(std::vector<Utf8Case>{
+                             Whole("Empty", "", u""),
+                             Whole("Ascii", "Porix 27", u"Porix 27"),
+                             Whole("TwoByte", Bytes({0x43, 0xC3, 0xA9, 0x2C, 0xC3, 0x9F}), u"C\u00E9,\u00DF"),
+                             Whole("ThreeByte", Bytes({0xE2, 0x82, 0xAC, 0x31}), u"\u20AC1"),
+                             Whole("FourByteBecomesSurrogatePair", Bytes({0xF0, 0x9F, 0x98, 0x80}), u"\xD83D\xDE00"),
+                             Whole("HighestCodePoint", Bytes({0xF4, 0x8F, 0xBF, 0xBF}), u"\xDBFF\xDFFF"),
+                             Whole("LoneContinuationByte", Bytes({0x61, 0x80, 0x62}), u"a\uFFFDb"),
+                             Whole("ByteNeverInUtf8", Bytes({0x61, 0xFF, 0xFE, 0x62}), u"a\uFFFD\uFFFDb"),
+                             Whole("SequenceCutByAscii", Bytes({0xE2, 0x82, 0x41}), u"\uFFFDA"),
+                             Whole("LeadFollowedByLead", Bytes({0xC3, 0xC3, 0xA9}), u"\uFFFD\u00E9"),
+                             Whole("TruncatedAtEnd", Bytes({0x61, 0xF0, 0x9F, 0x98}), u"a\uFFFD"),
+                             Whole("LeadAloneAtEnd", Bytes({0x61, 0xE2}), u"a\uFFFD"),
+                             Whole("OverlongSlash", Bytes({0xC0, 0xAF, 0x61}), u"\uFFFDa"),
+                             Whole("OverlongThreeByteNul", Bytes({0xE0, 0x80, 0x80}), u"\uFFFD"),
+                             Whole("OverlongFourByte", Bytes({0xF0, 0x82, 0x82, 0xAC}), u"\uFFFD"),
+                             Whole("EncodedHighSurrogate", Bytes({0xED, 0xA0, 0x80, 0x61}), u"\uFFFDa"),
+                             Whole("EncodedLowSurrogate", Bytes({0xED, 0xBF, 0xBF}), u"\uFFFD"),
+                             Whole("BeyondUnicode", Bytes({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD"),
+                             // The full sequence lies in memory, but only part of it is handed over.
+                             {"StopsAtLengthInsideThreeByte", Bytes({0xE2, 0x82, 0xAC}), 2, u"\uFFFD"},
+                             {"StopsAtLengthInsideFourByte", Bytes({0x61, 0xF0, 0x9F, 0x98, 0x80}), 4, u"a\uFFFD"},
+                             {"StopsAtLengthBeforeAscii", "abc", 2, u"ab"},
+                         }),
+                         testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // UTF-16 to UTF-8
@@ -99,18 +98,20 @@ TEST_P(Utf16ToUtf8Test, ConvertsAndReplacesUnpairedSurrogates)
     EXPECT_EQ(GS::Utf16ToUtf8(sample.units.data(), sample.units.size()), sample.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Utf16ToUtf8Test,
-    ::testing::ValuesIn(std::vector<Utf16Case>{
-        {"Ascii", u"Porix", "Porix"},
-        {"TwoAndThreeByte", u"\u00E9\u20AC", Bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC})},
-        {"SurrogatePair", u"\xD83D\xDE00", Bytes({0xF0, 0x9F, 0x98, 0x80})},
-        {"HighSurrogateAtEnd", u"a\xD83D", Bytes({0x61, 0xEF, 0xBF, 0xBD})},
-        {"HighSurrogateBeforeLetter", u"\xD83D" u"a", Bytes({0xEF, 0xBF, 0xBD, 0x61})},
-        {"LowSurrogateAlone", u"\xDE00", Bytes({0xEF, 0xBF, 0xBD})},
-        {"ReversedPair", u"\xDE00\xD83D", Bytes({0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
-    }),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, Utf16ToUtf8Test,
+                         ::testing::ValuesIn(std::vector<Utf16Case>{
+                             {"Ascii", u"Porix", "Porix"},
+                             {"TwoAndThreeByte", u"\u00E9\u20AC", Bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC})},
+                             {"SurrogatePair", u"\xD83D\xDE00", Bytes({0xF0, 0x9F, 0x98, 0x80})},
+                             {"HighSurrogateAtEnd", u"a\xD83D", Bytes({0x61, 0xEF, 0xBF, 0xBD})},
+                             {"HighSurrogateBeforeLetter",
+                              u"\xD83D"
+                              u"a",
+                              Bytes({0xEF, 0xBF, 0xBD, 0x61})},
+                             {"LowSurrogateAlone", u"\xDE00", Bytes({0xEF, 0xBF, 0xBD})},
+                             {"ReversedPair", u"\xDE00\xD83D", Bytes({0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
+                         }),
+                         testsupport::CaseName());
 
 TEST(UniStringTest, Utf8RoundTripKeepsEveryPlane)
 {
@@ -286,7 +287,6 @@ TEST(NameTest, MakeLegalGivesALegalName)
 
 class FileSystemTest : public testsupport::FreshRuntime {
 protected:
-
     IO::Location At(const std::string& relative) const { return IO::Location((temp_ / relative).c_str()); }
     bool IsFolder(const std::string& relative) const { return std::filesystem::is_directory(temp_ / relative); }
 
@@ -532,8 +532,10 @@ TEST_F(MemoryTest, PointersCarryTheirSize)
 
 class AlertTest : public testsupport::FreshRuntime {
 protected:
-
-    static std::vector<host::JournalEntry> Alerts() { return host::TheJournal().OfKind(host::JournalEntry::Kind::Alert); }
+    static std::vector<host::JournalEntry> Alerts()
+    {
+        return host::TheJournal().OfKind(host::JournalEntry::Kind::Alert);
+    }
 };
 
 TEST_F(AlertTest, JournalsWhatWasShownAndTheAnswer)

@@ -96,8 +96,12 @@ Project RichProject()
     ClassificationItem grandchild{MakeHostGuid(6), "W.1.1", "Brick wall", "", {}};
     ClassificationItem child{MakeHostGuid(5), "W.1", "Load-bearing", "carries", {grandchild}};
     ClassificationItem top{MakeHostGuid(4), "W", "Walls", "", {child}};
-    project.classificationSystems.push_back(
-        {MakeHostGuid(7), "Porix", "The catalogue's classes", "porix.example", "2024", {top, {MakeHostGuid(8), "R", "Roofs", "", {}}}});
+    project.classificationSystems.push_back({MakeHostGuid(7),
+                                             "Porix",
+                                             "The catalogue's classes",
+                                             "porix.example",
+                                             "2024",
+                                             {top, {MakeHostGuid(8), "R", "Roofs", "", {}}}});
 
     PropertyDefinition density{MakeHostGuid(10), "Density", "kg/m3", R"({"valueType":"real","default":2.5})"};
     project.propertyGroups.push_back({MakeHostGuid(9), "Porix", "", {density}});
@@ -110,8 +114,8 @@ Project RichProject()
 TEST(ProjectFile, SavedProjectReadsBackTheSame)
 {
     TempFolder folder;
-    const std::vector<std::pair<std::string, Project>> projects = {
-        {"new", NewProject(HostVersion, "")}, {"rich", RichProject()}};
+    const std::vector<std::pair<std::string, Project>> projects = {{"new", NewProject(HostVersion, "")},
+                                                                   {"rich", RichProject()}};
     for (const auto& [name, original] : projects) {
         SCOPED_TRACE(name);
         const std::string path = folder / (name + ".json");
@@ -130,9 +134,11 @@ TEST(ProjectFile, MembersTheHostDoesNotModelSurviveASaveAsMembers)
     const std::string path = folder / "project.json";
     testsupport::WriteFile(path, R"({
         "attributes": {"surfaces": [{"index": 3, "guid": "484f5354-0000-4000-8000-00000000000a", "name": "Glass",
-                                     "folder": [], "transparency": 70, "texture": {"file": "glass.jpg", "size": [1, 2]}}]},
+                                     "folder": [], "transparency": 70,
+                                     "texture": {"file": "glass.jpg", "size": [1, 2]}}]},
         "propertyGroups": [{"guid": "484F5354-0000-4000-8000-00000000000B", "name": "Porix", "definitions": [
-            {"guid": "484F5354-0000-4000-8000-00000000000C", "name": "Origin", "valueType": "string", "editable": false}]}],
+            {"guid": "484F5354-0000-4000-8000-00000000000C", "name": "Origin", "valueType": "string",
+             "editable": false}]}],
         "someLaterMember": {"ignored": true}
     })");
     Project project;
@@ -173,7 +179,8 @@ TEST(ProjectFile, MissingMembersReadAsEmpty)
 {
     TempFolder folder;
     const std::string path = folder / "project.json";
-    testsupport::WriteFile(path, R"({"attributes": {"fills": [{"index": 1, "guid": "484F5354-0000-4000-8000-000000000001",
+    testsupport::WriteFile(path,
+                           R"({"attributes": {"fills": [{"index": 1, "guid": "484F5354-0000-4000-8000-000000000001",
                                      "name": "Solid Fill"}]}})");
     Project project = NewProject(HostVersion, "/somewhere");
     std::string error;
@@ -281,8 +288,8 @@ struct BrokenFile : testsupport::NamedCase {
 std::string DeeplyNested()
 {
     const std::size_t depth = 200000;
-    return WithAttribute("layers", AttributeMembers("", "") + R"(, "deep": )" + std::string(depth, '[') +
-                                       std::string(depth, ']'));
+    return WithAttribute(
+        "layers", AttributeMembers("", "") + R"(, "deep": )" + std::string(depth, '[') + std::string(depth, ']'));
 }
 
 std::vector<BrokenFile> BrokenFiles()
@@ -304,10 +311,12 @@ std::vector<BrokenFile> BrokenFiles()
         {"AttributesArray", R"({"attributes": []})", R"("attributes" must be an object)"},
         {"UnknownAttributeType", R"({"attributes": {"walls": []}})", R"("attributes.walls" is not an attribute type)"},
         {"AttributeTypeNotArray", R"({"attributes": {"fills": {}}})", R"("attributes.fills" must be an array)"},
-        {"GuidMissing", WithAttribute("fills", AttributeMembers("guid", "")), R"("attributes.fills[0].guid" is missing)"},
+        {"GuidMissing", WithAttribute("fills", AttributeMembers("guid", "")),
+         R"("attributes.fills[0].guid" is missing)"},
         {"GuidNotAGuid", WithAttribute("fills", AttributeMembers("guid", R"("484F5354-0000-4000-8000-00000000000G")")),
          R"("attributes.fills[0].guid" must be a GUID)"},
-        {"GuidNumber", WithAttribute("fills", AttributeMembers("guid", "12")), R"("attributes.fills[0].guid" must be a GUID)"},
+        {"GuidNumber", WithAttribute("fills", AttributeMembers("guid", "12")),
+         R"("attributes.fills[0].guid" must be a GUID)"},
         {"GuidNull", WithAttribute("fills", AttributeMembers("guid", R"("00000000-0000-0000-0000-000000000000")")),
          R"("attributes.fills[0].guid" must be a GUID)"},
         {"GuidRepeatedInOneType",
@@ -322,11 +331,13 @@ std::vector<BrokenFile> BrokenFiles()
          R"("attributes.layers[0].index" must be a whole number)"},
         {"IndexBeyondInt32", WithAttribute("layers", AttributeMembers("index", "3000000000")),
          R"("attributes.layers[0].index" must be a whole number)"},
-        {"NameMissing", WithAttribute("layers", AttributeMembers("name", "")), R"("attributes.layers[0].name" is missing)"},
+        {"NameMissing", WithAttribute("layers", AttributeMembers("name", "")),
+         R"("attributes.layers[0].name" is missing)"},
         {"FolderNameNumber", WithAttribute("layers", AttributeMembers("folder", R"(["Porix", 2])")),
          R"("attributes.layers[0].folder[1]" must be a string)"},
-        {"FolderOfUnknownType", R"({"attributeFolders": [{"attributeType": "walls", "path": [], "guid": ")" +
-                                    std::string(ValidGuid) + R"("}]})",
+        {"FolderOfUnknownType",
+         R"({"attributeFolders": [{"attributeType": "walls", "path": [], "guid": ")" + std::string(ValidGuid) +
+             R"("}]})",
          R"("attributeFolders[0].attributeType" is not an attribute type)"},
         {"NestedItemGuid",
          R"({"classificationSystems": [{"guid": ")" + std::string(ValidGuid) + R"(", "items": [{"guid": ")" +
@@ -374,7 +385,6 @@ TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
     EXPECT_EQ(ProjectToJson(project), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProjectFile, BrokenProjectFile, ::testing::ValuesIn(BrokenFiles()),
-                         testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(ProjectFile, BrokenProjectFile, ::testing::ValuesIn(BrokenFiles()), testsupport::CaseName());
 
 }  // namespace

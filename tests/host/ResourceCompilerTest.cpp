@@ -147,55 +147,54 @@ TEST_P(BadSourceTest, FailsNamingTheLineAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(ModulePath()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadSourceTest,
-    ::testing::ValuesIn(std::vector<BadSourceCase>{
-        {"DuplicateList",
-         "'STR#' 100 \"first\" {\n"
-         "    \"a\"\n"
-         "}\n"
-         "'STR#' 100 \"again\" {\n"
-         "    \"b\"\n"
-         "}\n",
-         4, "defined twice"},
-        {"UnknownKind",
-         "'STR#' 1 \"ok\" { \"a\" }\n"
-         "'MENU' 2 \"menu\" { \"b\" }\n",
-         2, "unknown resource kind"},
-        {"UnterminatedTextAtLineEnd",
-         "'STR#' 1 \"ok\" {\n"
-         "    \"no end\n"
-         "    \"b\"\n"
-         "}\n",
-         2, "unterminated text"},
-        {"UnterminatedTextAtFileEnd",
-         "'STR#' 1 \"ok\" {\n"
-         "    \"no end",
-         2, "unterminated text"},
-        {"UnclosedList",
-         "'STR#' 1 \"ok\" { \"a\" }\n"
-         "'STR#' 7 \"open\" {\n"
-         "    \"b\"\n",
-         2, "list 7 is not closed"},
-        {"UnknownEscape",
-         "'STR#' 1 \"ok\" {\n"
-         "    \"fine\"\n"
-         "    \"bad \\q escape\"\n"
-         "}\n",
-         3, "unknown escape \\q"},
-        {"UnterminatedComment",
-         "'STR#' 1 \"ok\" { \"a\" }\n"
-         "/* never closed\n",
-         2, "unterminated comment"},
-        {"ListNumberOutOfRange",
-         "\n"
-         "'STR#' 32768 \"too big\" { \"a\" }\n",
-         2, "out of range"},
-        {"TextOutsideAList",
-         "'STR#' 1 \"ok\" { \"a\" }\n"
-         "\"stray\"\n",
-         2, "expected"},
-    }),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, BadSourceTest,
+                         ::testing::ValuesIn(std::vector<BadSourceCase>{
+                             {"DuplicateList",
+                              "'STR#' 100 \"first\" {\n"
+                              "    \"a\"\n"
+                              "}\n"
+                              "'STR#' 100 \"again\" {\n"
+                              "    \"b\"\n"
+                              "}\n",
+                              4, "defined twice"},
+                             {"UnknownKind",
+                              "'STR#' 1 \"ok\" { \"a\" }\n"
+                              "'MENU' 2 \"menu\" { \"b\" }\n",
+                              2, "unknown resource kind"},
+                             {"UnterminatedTextAtLineEnd",
+                              "'STR#' 1 \"ok\" {\n"
+                              "    \"no end\n"
+                              "    \"b\"\n"
+                              "}\n",
+                              2, "unterminated text"},
+                             {"UnterminatedTextAtFileEnd",
+                              "'STR#' 1 \"ok\" {\n"
+                              "    \"no end",
+                              2, "unterminated text"},
+                             {"UnclosedList",
+                              "'STR#' 1 \"ok\" { \"a\" }\n"
+                              "'STR#' 7 \"open\" {\n"
+                              "    \"b\"\n",
+                              2, "list 7 is not closed"},
+                             {"UnknownEscape",
+                              "'STR#' 1 \"ok\" {\n"
+                              "    \"fine\"\n"
+                              "    \"bad \\q escape\"\n"
+                              "}\n",
+                              3, "unknown escape \\q"},
+                             {"UnterminatedComment",
+                              "'STR#' 1 \"ok\" { \"a\" }\n"
+                              "/* never closed\n",
+                              2, "unterminated comment"},
+                             {"ListNumberOutOfRange",
+                              "\n"
+                              "'STR#' 32768 \"too big\" { \"a\" }\n",
+                              2, "out of range"},
+                             {"TextOutsideAList",
+                              "'STR#' 1 \"ok\" { \"a\" }\n"
+                              "\"stray\"\n",
+                              2, "expected"},
+                         }),
+                         testsupport::CaseName());
 
 }  // namespace

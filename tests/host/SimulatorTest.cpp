@@ -42,6 +42,15 @@ void AddLayer(hostsim::Host& host, const std::string& name)
     host.GetProject().attributes["layers"].push_back(layer);
 }
 
+// A command that adds a layer called `name` and answers `result`.
+APICommand AddingLayer(hostsim::Host& host, const std::string& name, GSErrCode result = NoError)
+{
+    return [&host, name, result] {
+        AddLayer(host, name);
+        return result;
+    };
+}
+
 std::size_t LayerCount(hostsim::Host& host)
 {
     return host.GetProject().attributes["layers"].size();
@@ -51,8 +60,8 @@ TEST(SimulatedHost, UndoRestoresTheProjectAsItWasBeforeTheCommand)
 {
     hostsim::Host host;
     const std::size_t before = LayerCount(host);
-    ASSERT_EQ(Table().ACAPI_CallUndoableCommand("First", [&] { AddLayer(host, "a"); return NoError; }), NoError);
-    ASSERT_EQ(Table().ACAPI_CallUndoableCommand("Second", [&] { AddLayer(host, "b"); return NoError; }), NoError);
+    ASSERT_EQ(Table().ACAPI_CallUndoableCommand("First", AddingLayer(host, "a")), NoError);
+    ASSERT_EQ(Table().ACAPI_CallUndoableCommand("Second", AddingLayer(host, "b")), NoError);
     EXPECT_EQ(LayerCount(host), before + 2);
 
     EXPECT_EQ(host.Undo(), NoError);
@@ -71,12 +80,12 @@ TEST(SimulatedHost, AFailedOrThrowingCommandLeavesNoTrace)
 {
     hostsim::Host host;
     const std::size_t before = LayerCount(host);
-    EXPECT_EQ(Table().ACAPI_CallUndoableCommand("Fails", [&] { AddLayer(host, "a"); return APIERR_GENERAL; }),
-              APIERR_GENERAL);
-    EXPECT_EQ(Table().ACAPI_CallUndoableCommand("Throws", [&]() -> GSErrCode {
-        AddLayer(host, "b");
-        throw std::runtime_error("broken");
-    }),
+    EXPECT_EQ(Table().ACAPI_CallUndoableCommand("Fails", AddingLayer(host, "a", APIERR_GENERAL)), APIERR_GENERAL);
+    EXPECT_EQ(Table().ACAPI_CallUndoableCommand("Throws",
+                                                [&]() -> GSErrCode {
+                                                    AddLayer(host, "b");
+                                                    throw std::runtime_error("broken");
+                                                }),
               APIERR_GENERAL);
     EXPECT_EQ(LayerCount(host), before);
     EXPECT_TRUE(host.UndoSteps().empty());

@@ -68,5 +68,8 @@ private:
 
 template <>
 struct std::hash<GS::UniString> {
-    std::size_t operator()(const GS::UniString& text) const noexcept { return std::hash<std::u16string>()(text.Units()); }
+    std::size_t operator()(const GS::UniString& text) const noexcept
+    {
+        return std::hash<std::u16string>()(text.Units());
+    }
 };

@@ -9,7 +9,7 @@ namespace IO {
 
 // Error codes of the file classes.
 constexpr GSErrCode NoError = 0;
-constexpr GSErrCode Error = static_cast<GSErrCode>(0x80020001);          // any other failure
+constexpr GSErrCode Error = static_cast<GSErrCode>(0x80020001);  // any other failure
 constexpr GSErrCode FileNotFound = static_cast<GSErrCode>(0x80020002);
 constexpr GSErrCode AccessDenied = static_cast<GSErrCode>(0x80020003);
 constexpr GSErrCode AlreadyExists = static_cast<GSErrCode>(0x80020004);
