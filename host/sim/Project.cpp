@@ -281,19 +281,29 @@ private:
         return true;
     }
 
+    // Reads each element of the array member `name` of `object`, which must be an object, with
+    // `read(element, where)`; a missing member has no elements. Stops at the first failure.
+    template <typename ReadElement>
+    bool Objects(const JsonValue& object, const char* name, const std::string& where, ReadElement read)
+    {
+        const JsonValue* array = nullptr;
+        if (!Array(object, name, where, &array))
+            return false;
+        for (rapidjson::SizeType i = 0; array != nullptr && i < array->Size(); ++i) {
+            const std::string elementWhere = Element(Member(where, name), i);
+            if (!Object((*array)[i], elementWhere) || !read((*array)[i], elementWhere))
+                return false;
+        }
+        return true;
+    }
+
     bool ReadPens(const JsonValue& root, Project* project)
     {
-        const JsonValue* pens = nullptr;
-        if (!Array(root, "pens", "", &pens))
-            return false;
         std::set<Int64> indexes;
-        for (rapidjson::SizeType i = 0; pens != nullptr && i < pens->Size(); ++i) {
-            const std::string where = Element("pens", i);
-            const JsonValue& object = (*pens)[i];
+        return Objects(root, "pens", "", [&](const JsonValue& object, const std::string& where) {
             Pen pen;
             Int64 index = 0;
-            if (!Object(object, where) ||
-                !Integer(object, "index", where, 1, std::numeric_limits<Int16>::max(), true, &index) ||
+            if (!Integer(object, "index", where, 1, std::numeric_limits<Int16>::max(), true, &index) ||
                 !Fraction(object, "red", where, &pen.red) || !Fraction(object, "green", where, &pen.green) ||
                 !Fraction(object, "blue", where, &pen.blue) || !Fraction(object, "width", where, &pen.width) ||
                 !Text(object, "description", where, false, &pen.description))
@@ -302,8 +312,8 @@ private:
                 return Fail(Member(where, "index"), "repeats pen " + std::to_string(index));
             pen.index = static_cast<Int16>(index);
             project->pens.push_back(std::move(pen));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadAttributes(const JsonValue& root, Project* project)
@@ -319,165 +329,125 @@ private:
         std::map<GS::Guid, std::string> places;
         for (const auto& typeMember : found->value.GetObject()) {
             const std::string type(typeMember.name.GetString(), typeMember.name.GetStringLength());
-            const std::string typeWhere = Member("attributes", type.c_str());
             auto attributes = project->attributes.find(type);
             if (attributes == project->attributes.end())
-                return Fail(typeWhere, "is not an attribute type");
-            if (!typeMember.value.IsArray())
-                return Fail(typeWhere, "must be an array");
+                return Fail(Member("attributes", type.c_str()), "is not an attribute type");
             std::set<Int64> indexes;
-            for (rapidjson::SizeType i = 0; i < typeMember.value.Size(); ++i) {
-                const std::string where = Element(typeWhere, i);
-                const JsonValue& object = typeMember.value[i];
-                Attribute attribute;
-                Int64 index = 0;
-                if (!Object(object, where) ||
-                    !Integer(object, "index", where, 1, std::numeric_limits<Int32>::max(), true, &index) ||
-                    !Identifier(object, where, &attribute.guid) ||
-                    !Text(object, "name", where, true, &attribute.name) ||
-                    !Texts(object, "folder", where, &attribute.folder))
-                    return false;
-                if (!indexes.insert(index).second)
-                    return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
-                const std::string place = "\"" + where + "\" (\"" + attribute.name + "\")";
-                const auto [first, isNew] = places.emplace(attribute.guid, place);
-                if (!isNew)
-                    return FailTop(place + " has the GUID of " + first->second);
-                attribute.index = static_cast<Int32>(index);
-                attribute.typeData = ExtraMembers(object, kAttributeMembers);
-                attributes->second.push_back(std::move(attribute));
-            }
+            const bool read = Objects(
+                found->value, type.c_str(), "attributes", [&](const JsonValue& object, const std::string& where) {
+                    Attribute attribute;
+                    Int64 index = 0;
+                    if (!Integer(object, "index", where, 1, std::numeric_limits<Int32>::max(), true, &index) ||
+                        !Identifier(object, where, &attribute.guid) ||
+                        !Text(object, "name", where, true, &attribute.name) ||
+                        !Texts(object, "folder", where, &attribute.folder))
+                        return false;
+                    if (!indexes.insert(index).second)
+                        return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
+                    const std::string place = "\"" + where + "\" (\"" + attribute.name + "\")";
+                    const auto [first, isNew] = places.emplace(attribute.guid, place);
+                    if (!isNew)
+                        return FailTop(place + " has the GUID of " + first->second);
+                    attribute.index = static_cast<Int32>(index);
+                    attribute.typeData = ExtraMembers(object, kAttributeMembers);
+                    attributes->second.push_back(std::move(attribute));
+                    return true;
+                });
+            if (!read)
+                return false;
         }
         return true;
     }
 
     bool ReadAttributeFolders(const JsonValue& root, Project* project)
     {
-        const JsonValue* folders = nullptr;
-        if (!Array(root, "attributeFolders", "", &folders))
-            return false;
-        for (rapidjson::SizeType i = 0; folders != nullptr && i < folders->Size(); ++i) {
-            const std::string where = Element("attributeFolders", i);
-            const JsonValue& object = (*folders)[i];
+        return Objects(root, "attributeFolders", "", [&](const JsonValue& object, const std::string& where) {
             AttributeFolder folder;
-            if (!Object(object, where) || !Text(object, "attributeType", where, true, &folder.attributeType) ||
+            if (!Text(object, "attributeType", where, true, &folder.attributeType) ||
                 !Texts(object, "path", where, &folder.path) || !Identifier(object, where, &folder.guid))
                 return false;
             const std::vector<std::string>& types = AttributeTypeNames();
             if (std::find(types.begin(), types.end(), folder.attributeType) == types.end())
                 return Fail(Member(where, "attributeType"), "is not an attribute type");
             project->attributeFolders.push_back(std::move(folder));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadItems(const JsonValue& object, const char* name, const std::string& where,
                    std::vector<ClassificationItem>* items)
     {
-        const JsonValue* array = nullptr;
-        if (!Array(object, name, where, &array))
-            return false;
-        for (rapidjson::SizeType i = 0; array != nullptr && i < array->Size(); ++i) {
-            const std::string itemWhere = Element(Member(where, name), i);
-            const JsonValue& itemObject = (*array)[i];
+        return Objects(object, name, where, [&](const JsonValue& itemObject, const std::string& itemWhere) {
             ClassificationItem item;
-            if (!Object(itemObject, itemWhere) || !Identifier(itemObject, itemWhere, &item.guid) ||
-                !Text(itemObject, "id", itemWhere, false, &item.id) ||
+            if (!Identifier(itemObject, itemWhere, &item.guid) || !Text(itemObject, "id", itemWhere, false, &item.id) ||
                 !Text(itemObject, "name", itemWhere, false, &item.name) ||
                 !Text(itemObject, "description", itemWhere, false, &item.description) ||
                 !ReadItems(itemObject, "children", itemWhere, &item.children))
                 return false;
             items->push_back(std::move(item));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadClassificationSystems(const JsonValue& root, Project* project)
     {
-        const JsonValue* systems = nullptr;
-        if (!Array(root, "classificationSystems", "", &systems))
-            return false;
-        for (rapidjson::SizeType i = 0; systems != nullptr && i < systems->Size(); ++i) {
-            const std::string where = Element("classificationSystems", i);
-            const JsonValue& object = (*systems)[i];
+        return Objects(root, "classificationSystems", "", [&](const JsonValue& object, const std::string& where) {
             ClassificationSystem system;
-            if (!Object(object, where) || !Identifier(object, where, &system.guid) ||
-                !Text(object, "name", where, false, &system.name) ||
+            if (!Identifier(object, where, &system.guid) || !Text(object, "name", where, false, &system.name) ||
                 !Text(object, "description", where, false, &system.description) ||
                 !Text(object, "source", where, false, &system.source) ||
                 !Text(object, "editionVersion", where, false, &system.editionVersion) ||
                 !ReadItems(object, "items", where, &system.items))
                 return false;
             project->classificationSystems.push_back(std::move(system));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadPropertyGroups(const JsonValue& root, Project* project)
     {
-        const JsonValue* groups = nullptr;
-        if (!Array(root, "propertyGroups", "", &groups))
-            return false;
-        for (rapidjson::SizeType i = 0; groups != nullptr && i < groups->Size(); ++i) {
-            const std::string where = Element("propertyGroups", i);
-            const JsonValue& object = (*groups)[i];
+        return Objects(root, "propertyGroups", "", [&](const JsonValue& object, const std::string& where) {
             PropertyGroup group;
-            const JsonValue* definitions = nullptr;
-            if (!Object(object, where) || !Identifier(object, where, &group.guid) ||
-                !Text(object, "name", where, false, &group.name) ||
-                !Text(object, "description", where, false, &group.description) ||
-                !Array(object, "definitions", where, &definitions))
-                return false;
-            for (rapidjson::SizeType j = 0; definitions != nullptr && j < definitions->Size(); ++j) {
-                const std::string definitionWhere = Element(Member(where, "definitions"), j);
-                const JsonValue& definitionObject = (*definitions)[j];
+            const auto readDefinition = [&](const JsonValue& definitionObject, const std::string& definitionWhere) {
                 PropertyDefinition definition;
-                if (!Object(definitionObject, definitionWhere) ||
-                    !Identifier(definitionObject, definitionWhere, &definition.guid) ||
+                if (!Identifier(definitionObject, definitionWhere, &definition.guid) ||
                     !Text(definitionObject, "name", definitionWhere, false, &definition.name) ||
                     !Text(definitionObject, "description", definitionWhere, false, &definition.description))
                     return false;
                 definition.typeData = ExtraMembers(definitionObject, kDefinitionMembers);
                 group.definitions.push_back(std::move(definition));
-            }
+                return true;
+            };
+            if (!Identifier(object, where, &group.guid) || !Text(object, "name", where, false, &group.name) ||
+                !Text(object, "description", where, false, &group.description) ||
+                !Objects(object, "definitions", where, readDefinition))
+                return false;
             project->propertyGroups.push_back(std::move(group));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadLibraries(const JsonValue& root, Project* project)
     {
-        const JsonValue* libraries = nullptr;
-        if (!Array(root, "libraries", "", &libraries))
-            return false;
-        for (rapidjson::SizeType i = 0; libraries != nullptr && i < libraries->Size(); ++i) {
-            const std::string where = Element("libraries", i);
-            const JsonValue& object = (*libraries)[i];
+        return Objects(root, "libraries", "", [&](const JsonValue& object, const std::string& where) {
             Library library;
-            if (!Object(object, where) || !Text(object, "path", where, false, &library.path) ||
-                !Text(object, "type", where, true, &library.type))
+            if (!Text(object, "path", where, false, &library.path) || !Text(object, "type", where, true, &library.type))
                 return false;
             project->libraries.push_back(std::move(library));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadLibraryParts(const JsonValue& root, Project* project)
     {
-        const JsonValue* parts = nullptr;
-        if (!Array(root, "libraryParts", "", &parts))
-            return false;
-        for (rapidjson::SizeType i = 0; parts != nullptr && i < parts->Size(); ++i) {
-            const std::string where = Element("libraryParts", i);
-            const JsonValue& object = (*parts)[i];
+        return Objects(root, "libraryParts", "", [&](const JsonValue& object, const std::string& where) {
             LibraryPart part;
-            if (!Object(object, where) || !Identifier(object, where, &part.guid) ||
-                !Text(object, "name", where, false, &part.name) ||
+            if (!Identifier(object, where, &part.guid) || !Text(object, "name", where, false, &part.name) ||
                 !Text(object, "location", where, false, &part.location))
                 return false;
             project->libraryParts.push_back(std::move(part));
-        }
-        return true;
+            return true;
+        });
     }
 
     std::string path_;
