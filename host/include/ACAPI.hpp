@@ -4,8 +4,10 @@
 // binds the bundle (see HostBinding.hpp); the glue library linked into the bundle forwards them.
 #include <cstdarg>
 #include <functional>
+#include <optional>
 
 #include "API_Guid.hpp"
+#include "GS/Array.hpp"
 #include "GS/Types.hpp"
 #include "GS/UniString.hpp"
 #include "HostErrors.hpp"
@@ -71,6 +73,143 @@ constexpr API_SpecFolderID API_UserDataFolderID = 7;
 // ---- Commands -------------------------------------------------------------------------------
 
 using APICommand = std::function<GSErrCode()>;
+
+// ---- Classification -------------------------------------------------------------------------
+
+// A calendar date: year, month (1 to 12), day (1 to 31).
+struct GSDateRecord {
+    UInt16 year = 0;
+    UInt16 month = 0;
+    UInt16 day = 0;
+};
+
+struct API_ClassificationSystem {
+    API_Guid guid = APINULLGuid;
+    GS::UniString name;
+    GS::UniString description;
+    GS::UniString source;
+    GS::UniString editionVersion;
+    GSDateRecord editionDate;
+};
+
+struct API_ClassificationItem {
+    API_Guid guid = APINULLGuid;
+    GS::UniString id;
+    GS::UniString name;
+    GS::UniString description;
+};
+
+// ---- Properties -----------------------------------------------------------------------------
+
+enum API_PropertyGroupType {
+    API_PropertyStaticBuiltInGroupType = 0,
+    API_PropertyDynamicBuiltInGroupType = 1,
+    API_PropertyCustomGroupType = 2
+};
+
+enum API_PropertyDefinitionType {
+    API_PropertyStaticBuiltInDefinitionType = 0,
+    API_PropertyDynamicBuiltInDefinitionType = 1,
+    API_PropertyCustomDefinitionType = 2
+};
+
+enum API_PropertyCollectionType {
+    API_PropertyUndefinedCollectionType = 0,
+    API_PropertySingleCollectionType = 1,
+    API_PropertyListCollectionType = 2,
+    API_PropertySingleChoiceEnumerationCollectionType = 3,
+    API_PropertyMultipleChoiceEnumerationCollectionType = 4
+};
+
+// The type of a value, and of a variant that holds one.
+enum API_VariantType {
+    API_PropertyUndefinedValueType = 0,
+    API_PropertyIntegerValueType = 1,
+    API_PropertyRealValueType = 2,
+    API_PropertyStringValueType = 3,
+    API_PropertyBooleanValueType = 4,
+    API_PropertyGuidValueType = 5
+};
+
+enum API_PropertyMeasureType {
+    API_PropertyUndefinedMeasureType = 0,
+    API_PropertyDefaultMeasureType = 1,
+    API_PropertyLengthMeasureType = 2,
+    API_PropertyAreaMeasureType = 3,
+    API_PropertyVolumeMeasureType = 4,
+    API_PropertyAngleMeasureType = 5
+};
+
+enum API_VariantStatus { API_VariantStatusNull = 0, API_VariantStatusUserUndefined = 1, API_VariantStatusNormal = 2 };
+
+// What the host does with a definition of an imported file whose name its group already holds.
+enum API_PropertyDefinitionNameConflictResolutionPolicy {
+    API_ReplaceConflictingProperties = 0,
+    API_SkipConflictingProperties = 1,
+    API_AppendConflictingProperties = 2
+};
+
+// One value; `type` says which member holds it.
+struct API_Variant {
+    API_VariantType type = API_PropertyUndefinedValueType;
+    Int32 intValue = 0;
+    double doubleValue = 0.0;
+    bool boolValue = false;
+    GS::UniString uniStringValue;
+    API_Guid guidValue = APINULLGuid;
+};
+
+struct API_SingleVariant {
+    API_Variant variant;
+};
+
+struct API_ListVariant {
+    GS::Array<API_Variant> variants;
+};
+
+// One value an enumeration definition offers: a key, the text shown for it and, optionally, a
+// text that does not change with the language.
+struct API_SingleEnumerationVariant {
+    API_Variant keyVariant;
+    API_Variant displayVariant;
+    std::optional<GS::UniString> nonLocalizedValue;
+};
+
+struct API_PropertyValue {
+    API_VariantStatus variantStatus = API_VariantStatusNormal;
+    API_SingleVariant singleVariant;
+    API_ListVariant listVariant;
+};
+
+struct API_PropertyDefaultValue {
+    bool hasExpression = false;
+    GS::Array<GS::UniString> propertyExpressions;
+    API_PropertyValue basicValue;
+};
+
+struct API_PropertyGroup {
+    API_Guid guid = APINULLGuid;
+    API_PropertyGroupType groupType = API_PropertyCustomGroupType;
+    GS::UniString name;
+    GS::UniString description;
+};
+
+struct API_PropertyDefinition {
+    API_Guid guid = APINULLGuid;
+    API_Guid groupGuid = APINULLGuid;
+    GS::UniString name;
+    GS::UniString description;
+    API_PropertyDefinitionType definitionType = API_PropertyCustomDefinitionType;
+    API_PropertyCollectionType collectionType = API_PropertyUndefinedCollectionType;
+    API_VariantType valueType = API_PropertyUndefinedValueType;
+    API_PropertyMeasureType measureType = API_PropertyUndefinedMeasureType;
+    bool canValueBeEditable = true;
+    API_PropertyDefaultValue defaultValue;
+    // The classification items whose elements offer the definition.
+    GS::Array<API_Guid> availability;
+    // The values an enumeration offers, in order.
+    GS::Array<API_SingleEnumerationVariant> possibleEnumValues;
+};
 
 // ---- Host functions -------------------------------------------------------------------------
 // The one variadic function, the report, takes a printf format first and one fixed parameter

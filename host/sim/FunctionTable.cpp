@@ -33,6 +33,45 @@ std::string Describe(const GS::UniString& text)
     return "\"" + text.ToUtf8() + "\"";
 }
 
+template <typename Enumeration, typename = std::enable_if_t<std::is_enum_v<Enumeration>>, typename = void>
+std::string Describe(Enumeration value)
+{
+    return std::to_string(static_cast<Int64>(value));
+}
+
+std::string Describe(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToUniString().ToUtf8();
+}
+
+// A list is shown by its length: what the host reads of it is the caller's business.
+template <typename Element>
+std::string Describe(const GS::Array<Element>& list)
+{
+    return "[" + std::to_string(list.GetSize()) + "]";
+}
+
+// Records are shown by what names them.
+std::string Describe(const API_ClassificationSystem& system)
+{
+    return Describe(system.name);
+}
+
+std::string Describe(const API_ClassificationItem& item)
+{
+    return Describe(item.id);
+}
+
+std::string Describe(const API_PropertyGroup& group)
+{
+    return Describe(group.name);
+}
+
+std::string Describe(const API_PropertyDefinition& definition)
+{
+    return Describe(definition.name);
+}
+
 std::string Describe(const APICommand& command)
 {
     return command ? "command" : "null";
@@ -134,6 +173,66 @@ GSErrCode Service_ACAPI_WriteReport(const char* format, Int32 withDialog, va_lis
 GSErrCode Service_ACAPI_KeepInMemory(bool keep)
 {
     return TheHost().KeepInMemory(keep);
+}
+
+// ---- Classification and properties ----
+// Not modelled yet: every call answers that the host does not support it.
+
+GSErrCode Service_ACAPI_Classification_GetClassificationSystems(GS::Array<API_ClassificationSystem>&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Classification_CreateClassificationSystem(API_ClassificationSystem&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid&,
+                                                                       GS::Array<API_ClassificationItem>&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Classification_CreateClassificationItem(API_ClassificationItem&, const API_Guid&,
+                                                                const API_Guid&, const API_Guid&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_GetPropertyGroup(API_PropertyGroup&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_CreatePropertyGroup(API_PropertyGroup&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_GetPropertyDefinitions(const API_Guid&, GS::Array<API_PropertyDefinition>&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_CreatePropertyDefinition(API_PropertyDefinition&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_ChangePropertyDefinition(const API_PropertyDefinition&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Property_Import(const GS::UniString&, API_PropertyDefinitionNameConflictResolutionPolicy)
+{
+    return APIERR_NOTSUPPORTED;
 }
 
 // ---- The wrappers ----
