@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -39,7 +42,86 @@ constexpr UInt32 kSolidFillSerial = 0xF0000001u;
 constexpr UInt32 kSolidLineSerial = 0xF0000002u;
 
 const char* const kAttributeMembers[] = {"index", "guid", "name", "folder"};
-const char* const kDefinitionMembers[] = {"guid", "name", "description"};
+const char* const kDefinitionMembers[] = {"guid",           "name",         "description",      "definitionType",
+                                          "collectionType", "valueType",    "measureType",      "editable",
+                                          "default",        "availability", "enumerationValues"};
+
+// ---- Names of the property enumerations ----
+
+template <typename Enumeration>
+struct NameTable;
+
+template <>
+struct NameTable<PropertyOrigin> {
+    static constexpr std::pair<PropertyOrigin, const char*> entries[] = {
+        {PropertyOrigin::StaticBuiltIn, "staticBuiltIn"},
+        {PropertyOrigin::DynamicBuiltIn, "dynamicBuiltIn"},
+        {PropertyOrigin::Custom, "custom"}};
+};
+
+template <>
+struct NameTable<PropertyCollectionType> {
+    static constexpr std::pair<PropertyCollectionType, const char*> entries[] = {
+        {PropertyCollectionType::Single, "single"},
+        {PropertyCollectionType::List, "list"},
+        {PropertyCollectionType::SingleChoiceEnumeration, "singleChoiceEnumeration"},
+        {PropertyCollectionType::MultipleChoiceEnumeration, "multipleChoiceEnumeration"}};
+};
+
+template <>
+struct NameTable<PropertyValueType> {
+    static constexpr std::pair<PropertyValueType, const char*> entries[] = {{PropertyValueType::Integer, "integer"},
+                                                                            {PropertyValueType::Real, "real"},
+                                                                            {PropertyValueType::String, "string"},
+                                                                            {PropertyValueType::Boolean, "boolean"},
+                                                                            {PropertyValueType::Guid, "guid"}};
+};
+
+template <>
+struct NameTable<PropertyMeasureType> {
+    static constexpr std::pair<PropertyMeasureType, const char*> entries[] = {{PropertyMeasureType::Default, "default"},
+                                                                              {PropertyMeasureType::Length, "length"},
+                                                                              {PropertyMeasureType::Area, "area"},
+                                                                              {PropertyMeasureType::Volume, "volume"},
+                                                                              {PropertyMeasureType::Angle, "angle"}};
+};
+
+template <typename Enumeration>
+const char* NameIn(Enumeration value)
+{
+    for (const auto& [each, name] : NameTable<Enumeration>::entries)
+        if (each == value)
+            return name;
+    return "?";
+}
+
+template <typename Enumeration>
+bool ValueIn(const std::string& name, Enumeration* value)
+{
+    for (const auto& [each, eachName] : NameTable<Enumeration>::entries) {
+        if (name == eachName) {
+            *value = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "a, b or c": the names a member may take, for a reason.
+template <typename Enumeration>
+std::string NameList()
+{
+    std::string list;
+    const std::size_t count = std::size(NameTable<Enumeration>::entries);
+    for (std::size_t i = 0; i < count; ++i)
+        list += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + NameTable<Enumeration>::entries[i].second;
+    return list;
+}
+
+bool IsEnumerationKeyType(PropertyValueType type)
+{
+    return type == PropertyValueType::Guid || type == PropertyValueType::String || type == PropertyValueType::Integer;
+}
 
 // ---- Writing ----
 
@@ -109,6 +191,59 @@ void WriteItem(JsonWriter& writer, const ClassificationItem& item)
     for (const ClassificationItem& child : item.children)
         WriteItem(writer, child);
     writer.EndArray();
+    writer.EndObject();
+}
+
+void WriteVariantValue(JsonWriter& writer, const PropertyVariant& variant)
+{
+    switch (variant.type) {
+        case PropertyValueType::Integer: writer.Int(variant.integer); break;
+        case PropertyValueType::Real: writer.Double(variant.real); break;
+        case PropertyValueType::String: WriteString(writer, variant.text); break;
+        case PropertyValueType::Boolean: writer.Bool(variant.boolean); break;
+        case PropertyValueType::Guid: WriteString(writer, variant.guid.ToUniString().ToUtf8()); break;
+    }
+}
+
+void WriteDefinition(JsonWriter& writer, const PropertyDefinition& definition)
+{
+    writer.StartObject();
+    WriteMember(writer, "guid", definition.guid);
+    WriteMember(writer, "name", definition.name);
+    WriteMember(writer, "description", definition.description);
+    WriteMember(writer, "definitionType", NameOf(definition.definitionType));
+    WriteMember(writer, "collectionType", NameOf(definition.collectionType));
+    WriteMember(writer, "valueType", NameOf(definition.valueType));
+    WriteMember(writer, "measureType", NameOf(definition.measureType));
+    WriteKey(writer, "editable");
+    writer.Bool(definition.editable);
+    if (definition.defaultValue) {
+        WriteKey(writer, "default");
+        writer.StartObject();
+        WriteMember(writer, "type", NameOf(definition.defaultValue->type));
+        WriteKey(writer, "value");
+        WriteVariantValue(writer, *definition.defaultValue);
+        writer.EndObject();
+    }
+    WriteKey(writer, "availability");
+    writer.StartArray();
+    for (const GS::Guid& item : definition.availability)
+        WriteString(writer, item.ToUniString().ToUtf8());
+    writer.EndArray();
+    WriteKey(writer, "enumerationValues");
+    writer.StartArray();
+    for (const PropertyEnumerationValue& value : definition.enumerationValues) {
+        writer.StartObject();
+        WriteKey(writer, "key");
+        WriteVariantValue(writer, value.key);
+        WriteMember(writer, "keyType", NameOf(value.key.type));
+        WriteMember(writer, "display", value.display);
+        if (value.nonLocalized)
+            WriteMember(writer, "nonLocalized", *value.nonLocalized);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    WriteTypeData(writer, definition.otherMembers, kDefinitionMembers);
     writer.EndObject();
 }
 
@@ -264,6 +399,138 @@ private:
         return !guid->IsNull() || Fail(member, "must be a GUID (36 hexadecimal digits and hyphens, not all zero)");
     }
 
+    bool Flag(const JsonValue& object, const char* name, const std::string& where, bool* flag)
+    {
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsBool())
+            return Fail(Member(where, name), "must be true or false");
+        *flag = found->value.GetBool();
+        return true;
+    }
+
+    // A member that names one value of an enumeration; a missing one leaves `value` as it is,
+    // unless it is required.
+    template <typename Enumeration>
+    bool Named(const JsonValue& object, const char* name, const std::string& where, bool required, Enumeration* value)
+    {
+        std::string text;
+        if (!Text(object, name, where, required, &text))
+            return false;
+        if (object.HasMember(name) && !ValueIn(text, value))
+            return Fail(Member(where, name), "must be " + NameList<Enumeration>());
+        return true;
+    }
+
+    bool GuidText(const JsonValue& value, const std::string& where, GS::Guid* guid)
+    {
+        if (value.IsString() && value.GetStringLength() == 36)
+            *guid = GS::Guid(value.GetString());
+        else
+            guid->Clear();
+        return !guid->IsNull() || Fail(where, "must be a GUID (36 hexadecimal digits and hyphens, not all zero)");
+    }
+
+    bool Variant(const JsonValue& value, PropertyValueType type, const std::string& where, PropertyVariant* variant)
+    {
+        variant->type = type;
+        switch (type) {
+            case PropertyValueType::Integer:
+                if (!value.IsInt())
+                    return Fail(where, "must be a whole number from " +
+                                           std::to_string(std::numeric_limits<Int32>::min()) + " to " +
+                                           std::to_string(std::numeric_limits<Int32>::max()));
+                variant->integer = value.GetInt();
+                return true;
+            case PropertyValueType::Real:
+                if (!value.IsNumber())
+                    return Fail(where, "must be a number");
+                variant->real = value.GetDouble();
+                return true;
+            case PropertyValueType::String:
+                if (!value.IsString())
+                    return Fail(where, "must be a string");
+                variant->text.assign(value.GetString(), value.GetStringLength());
+                return true;
+            case PropertyValueType::Boolean:
+                if (!value.IsBool())
+                    return Fail(where, "must be true or false");
+                variant->boolean = value.GetBool();
+                return true;
+            case PropertyValueType::Guid: return GuidText(value, where, &variant->guid);
+        }
+        return false;
+    }
+
+    bool DefaultValue(const JsonValue& object, const std::string& where, std::optional<PropertyVariant>* value)
+    {
+        const auto found = object.FindMember("default");
+        if (found == object.MemberEnd())
+            return true;
+        const std::string defaultWhere = Member(where, "default");
+        PropertyValueType type = PropertyValueType::String;
+        if (!Object(found->value, defaultWhere) || !Named(found->value, "type", defaultWhere, true, &type))
+            return false;
+        const auto member = found->value.FindMember("value");
+        if (member == found->value.MemberEnd())
+            return Fail(Member(defaultWhere, "value"), "is missing");
+        PropertyVariant variant;
+        if (!Variant(member->value, type, Member(defaultWhere, "value"), &variant))
+            return false;
+        *value = std::move(variant);
+        return true;
+    }
+
+    bool Guids(const JsonValue& object, const char* name, const std::string& where, std::vector<GS::Guid>* guids)
+    {
+        const JsonValue* array = nullptr;
+        if (!Array(object, name, where, &array))
+            return false;
+        for (rapidjson::SizeType i = 0; array != nullptr && i < array->Size(); ++i) {
+            GS::Guid guid;
+            if (!GuidText((*array)[i], Element(Member(where, name), i), &guid))
+                return false;
+            guids->push_back(guid);
+        }
+        return true;
+    }
+
+    bool EnumerationValues(const JsonValue& object, const std::string& where,
+                           std::vector<PropertyEnumerationValue>* values)
+    {
+        return Objects(object, "enumerationValues", where,
+                       [&](const JsonValue& valueObject, const std::string& valueWhere) {
+                           PropertyEnumerationValue value;
+                           PropertyValueType keyType = PropertyValueType::String;
+                           if (!Named(valueObject, "keyType", valueWhere, true, &keyType))
+                               return false;
+                           if (!IsEnumerationKeyType(keyType))
+                               return Fail(Member(valueWhere, "keyType"), "must be guid, string or integer");
+                           const auto key = valueObject.FindMember("key");
+                           if (key == valueObject.MemberEnd())
+                               return Fail(Member(valueWhere, "key"), "is missing");
+                           std::string nonLocalized;
+                           if (!Variant(key->value, keyType, Member(valueWhere, "key"), &value.key) ||
+                               !Text(valueObject, "display", valueWhere, false, &value.display) ||
+                               !Text(valueObject, "nonLocalized", valueWhere, false, &nonLocalized))
+                               return false;
+                           if (valueObject.HasMember("nonLocalized"))
+                               value.nonLocalized = nonLocalized;
+                           values->push_back(std::move(value));
+                           return true;
+                       });
+    }
+
+    bool EditionDate(const JsonValue& object, const std::string& where, Date* date)
+    {
+        std::string text;
+        if (!Text(object, "editionDate", where, false, &text))
+            return false;
+        return !object.HasMember("editionDate") || DateFromText(text, date) ||
+               Fail(Member(where, "editionDate"), "must be a date (YYYY-MM-DD)");
+    }
+
     bool Texts(const JsonValue& object, const char* name, const std::string& where, std::vector<std::string>* texts)
     {
         const JsonValue* array = nullptr;
@@ -397,7 +664,7 @@ private:
                 !Text(object, "description", where, false, &system.description) ||
                 !Text(object, "source", where, false, &system.source) ||
                 !Text(object, "editionVersion", where, false, &system.editionVersion) ||
-                !ReadItems(object, "items", where, &system.items))
+                !EditionDate(object, where, &system.editionDate) || !ReadItems(object, "items", where, &system.items))
                 return false;
             project->classificationSystems.push_back(std::move(system));
             return true;
@@ -410,15 +677,26 @@ private:
             PropertyGroup group;
             const auto readDefinition = [&](const JsonValue& definitionObject, const std::string& definitionWhere) {
                 PropertyDefinition definition;
-                if (!Identifier(definitionObject, definitionWhere, &definition.guid) ||
-                    !Text(definitionObject, "name", definitionWhere, false, &definition.name) ||
-                    !Text(definitionObject, "description", definitionWhere, false, &definition.description))
+                const JsonValue& in = definitionObject;
+                const std::string& at = definitionWhere;
+                if (!Identifier(in, at, &definition.guid) || !Text(in, "name", at, false, &definition.name) ||
+                    !Text(in, "description", at, false, &definition.description) ||
+                    !Named(in, "definitionType", at, false, &definition.definitionType) ||
+                    !Named(in, "collectionType", at, false, &definition.collectionType) ||
+                    !Named(in, "valueType", at, false, &definition.valueType) ||
+                    !Named(in, "measureType", at, false, &definition.measureType) ||
+                    !Flag(in, "editable", at, &definition.editable) ||
+                    !DefaultValue(in, at, &definition.defaultValue) ||
+                    !Guids(in, "availability", at, &definition.availability) ||
+                    !EnumerationValues(in, at, &definition.enumerationValues))
                     return false;
-                definition.typeData = ExtraMembers(definitionObject, kDefinitionMembers);
+                definition.otherMembers = ExtraMembers(definitionObject, kDefinitionMembers);
                 group.definitions.push_back(std::move(definition));
                 return true;
             };
-            if (!Identifier(object, where, &group.guid) || !Text(object, "name", where, false, &group.name) ||
+            if (!Identifier(object, where, &group.guid) ||
+                !Named(object, "groupType", where, false, &group.groupType) ||
+                !Text(object, "name", where, false, &group.name) ||
                 !Text(object, "description", where, false, &group.description) ||
                 !Objects(object, "definitions", where, readDefinition))
                 return false;
@@ -519,6 +797,97 @@ void SetColour(Pen* pen, double hue, double saturation, double value)
 }
 
 }  // namespace
+
+bool operator==(const PropertyVariant& left, const PropertyVariant& right)
+{
+    if (left.type != right.type)
+        return false;
+    switch (left.type) {
+        case PropertyValueType::Integer: return left.integer == right.integer;
+        case PropertyValueType::Real: return left.real == right.real;
+        case PropertyValueType::String: return left.text == right.text;
+        case PropertyValueType::Boolean: return left.boolean == right.boolean;
+        case PropertyValueType::Guid: return left.guid == right.guid;
+    }
+    return false;
+}
+
+const char* NameOf(PropertyOrigin origin)
+{
+    return NameIn(origin);
+}
+
+const char* NameOf(PropertyCollectionType type)
+{
+    return NameIn(type);
+}
+
+const char* NameOf(PropertyValueType type)
+{
+    return NameIn(type);
+}
+
+const char* NameOf(PropertyMeasureType type)
+{
+    return NameIn(type);
+}
+
+bool FromName(const std::string& name, PropertyOrigin* origin)
+{
+    return ValueIn(name, origin);
+}
+
+bool FromName(const std::string& name, PropertyCollectionType* type)
+{
+    return ValueIn(name, type);
+}
+
+bool FromName(const std::string& name, PropertyValueType* type)
+{
+    return ValueIn(name, type);
+}
+
+bool FromName(const std::string& name, PropertyMeasureType* type)
+{
+    return ValueIn(name, type);
+}
+
+bool IsValidDate(const Date& date)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1)
+        return false;
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    return date.day <= days[date.month - 1] + (date.month == 2 && leap ? 1 : 0);
+}
+
+std::string DateText(const Date& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", static_cast<unsigned>(date.year % 10000),
+                  static_cast<unsigned>(date.month % 100), static_cast<unsigned>(date.day % 100));
+    return text;
+}
+
+bool DateFromText(const std::string& text, Date* date)
+{
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        unsigned value = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        return static_cast<UInt16>(value);
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    const Date read{digits(0, 4), digits(5, 2), digits(8, 2)};
+    if (!IsValidDate(read))
+        return false;
+    *date = read;
+    return true;
+}
 
 const std::vector<std::string>& AttributeTypeNames()
 {
@@ -658,6 +1027,8 @@ std::string ProjectToJson(const Project& project)
         WriteMember(writer, "description", system.description);
         WriteMember(writer, "source", system.source);
         WriteMember(writer, "editionVersion", system.editionVersion);
+        if (IsValidDate(system.editionDate))
+            WriteMember(writer, "editionDate", DateText(system.editionDate));
         WriteKey(writer, "items");
         writer.StartArray();
         for (const ClassificationItem& item : system.items)
@@ -672,18 +1043,13 @@ std::string ProjectToJson(const Project& project)
     for (const PropertyGroup& group : project.propertyGroups) {
         writer.StartObject();
         WriteMember(writer, "guid", group.guid);
+        WriteMember(writer, "groupType", NameOf(group.groupType));
         WriteMember(writer, "name", group.name);
         WriteMember(writer, "description", group.description);
         WriteKey(writer, "definitions");
         writer.StartArray();
-        for (const PropertyDefinition& definition : group.definitions) {
-            writer.StartObject();
-            WriteMember(writer, "guid", definition.guid);
-            WriteMember(writer, "name", definition.name);
-            WriteMember(writer, "description", definition.description);
-            WriteTypeData(writer, definition.typeData, kDefinitionMembers);
-            writer.EndObject();
-        }
+        for (const PropertyDefinition& definition : group.definitions)
+            WriteDefinition(writer, definition);
         writer.EndArray();
         writer.EndObject();
     }

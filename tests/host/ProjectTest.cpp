@@ -29,6 +29,35 @@ void DescribeItems(std::ostream& out, const std::vector<ClassificationItem>& ite
     }
 }
 
+std::string DescribeVariant(const PropertyVariant& variant)
+{
+    std::ostringstream out;
+    out << std::setprecision(17) << NameOf(variant.type) << ':';
+    switch (variant.type) {
+        case PropertyValueType::Integer: out << variant.integer; break;
+        case PropertyValueType::Real: out << variant.real; break;
+        case PropertyValueType::String: out << '[' << variant.text << ']'; break;
+        case PropertyValueType::Boolean: out << (variant.boolean ? "true" : "false"); break;
+        case PropertyValueType::Guid: out << variant.guid.ToUniString().ToUtf8(); break;
+    }
+    return out.str();
+}
+
+void DescribeDefinition(std::ostream& out, const PropertyDefinition& definition)
+{
+    out << "  definition " << definition.guid.ToUniString().ToUtf8() << " [" << definition.name << "] ["
+        << definition.description << "] " << NameOf(definition.definitionType) << ' '
+        << NameOf(definition.collectionType) << ' ' << NameOf(definition.valueType) << ' '
+        << NameOf(definition.measureType) << (definition.editable ? " editable" : " fixed") << " default "
+        << (definition.defaultValue ? DescribeVariant(*definition.defaultValue) : "none") << ' '
+        << definition.otherMembers << "\n";
+    for (const GS::Guid& item : definition.availability)
+        out << "    available for " << item.ToUniString().ToUtf8() << "\n";
+    for (const PropertyEnumerationValue& value : definition.enumerationValues)
+        out << "    value " << DescribeVariant(value.key) << " [" << value.display << "] "
+            << (value.nonLocalized ? "[" + *value.nonLocalized + "]" : "none") << "\n";
+}
+
 std::string Describe(const Project& project)
 {
     std::ostringstream out;
@@ -54,15 +83,15 @@ std::string Describe(const Project& project)
     }
     for (const ClassificationSystem& system : project.classificationSystems) {
         out << "system " << system.guid.ToUniString().ToUtf8() << " [" << system.name << "] [" << system.description
-            << "] [" << system.source << "] [" << system.editionVersion << "]\n";
+            << "] [" << system.source << "] [" << system.editionVersion << "] " << system.editionDate.year << '-'
+            << system.editionDate.month << '-' << system.editionDate.day << "\n";
         DescribeItems(out, system.items, "  ");
     }
     for (const PropertyGroup& group : project.propertyGroups) {
-        out << "group " << group.guid.ToUniString().ToUtf8() << " [" << group.name << "] [" << group.description
-            << "]\n";
+        out << "group " << group.guid.ToUniString().ToUtf8() << ' ' << NameOf(group.groupType) << " [" << group.name
+            << "] [" << group.description << "]\n";
         for (const PropertyDefinition& definition : group.definitions)
-            out << "  definition " << definition.guid.ToUniString().ToUtf8() << " [" << definition.name << "] ["
-                << definition.description << "] " << definition.typeData << "\n";
+            DescribeDefinition(out, definition);
     }
     for (const Library& library : project.libraries)
         out << "library [" << library.path << "] " << library.type << "\n";
@@ -101,10 +130,51 @@ Project RichProject()
                                              "The catalogue's classes",
                                              "porix.example",
                                              "2024",
+                                             {2024, 2, 29},
                                              {top, {MakeHostGuid(8), "R", "Roofs", "", {}}}});
+    project.classificationSystems.push_back({MakeHostGuid(12), "Undated", "", "", "", {}, {}});
 
-    PropertyDefinition density{MakeHostGuid(10), "Density", "kg/m3", R"({"valueType":"real","default":2.5})"};
-    project.propertyGroups.push_back({MakeHostGuid(9), "Porix", "", {density}});
+    // Every field away from its default, and a value of every type.
+    PropertyDefinition density;
+    density.guid = MakeHostGuid(10);
+    density.name = "Density";
+    density.description = "kg/m3";
+    density.collectionType = PropertyCollectionType::List;
+    density.valueType = PropertyValueType::Real;
+    density.measureType = PropertyMeasureType::Volume;
+    density.editable = false;
+    density.defaultValue = PropertyVariant{PropertyValueType::Real, 0, 0.1, false, "", {}};
+    density.availability = {MakeHostGuid(5), MakeHostGuid(8)};
+    density.otherMembers = R"({"formula":{"unit":"kg"}})";
+    PropertyDefinition finish;
+    finish.guid = MakeHostGuid(13);
+    finish.name = "Finish \"coat\"";
+    finish.definitionType = PropertyOrigin::DynamicBuiltIn;
+    finish.collectionType = PropertyCollectionType::MultipleChoiceEnumeration;
+    finish.defaultValue = PropertyVariant{PropertyValueType::String, 0, 0.0, false, "Glaze", {}};
+    finish.enumerationValues = {
+        {PropertyVariant{PropertyValueType::Guid, 0, 0.0, false, "", MakeHostGuid(14)}, "Glaze", std::nullopt},
+        {PropertyVariant{PropertyValueType::String, 0, 0.0, false, "raw", {}}, "Roh \xC3\xBC", "raw"},
+        {PropertyVariant{PropertyValueType::Integer, -7, 0.0, false, "", {}}, "", ""}};
+    PropertyDefinition flags;
+    flags.guid = MakeHostGuid(15);
+    flags.name = "Load-bearing";
+    flags.valueType = PropertyValueType::Boolean;
+    flags.defaultValue = PropertyVariant{PropertyValueType::Boolean, 0, 0.0, true, "", {}};
+    PropertyDefinition count = flags;
+    count.guid = MakeHostGuid(16);
+    count.name = "Count";
+    count.valueType = PropertyValueType::Integer;
+    count.measureType = PropertyMeasureType::Angle;
+    count.defaultValue = PropertyVariant{PropertyValueType::Integer, -2147483647 - 1, 0.0, false, "", {}};
+    PropertyDefinition link = flags;
+    link.guid = MakeHostGuid(17);
+    link.name = "Link";
+    link.valueType = PropertyValueType::Guid;
+    link.defaultValue = PropertyVariant{PropertyValueType::Guid, 0, 0.0, false, "", MakeHostGuid(18)};
+    project.propertyGroups.push_back({MakeHostGuid(9), PropertyOrigin::Custom, "Porix", "", {density, finish}});
+    project.propertyGroups.push_back(
+        {MakeHostGuid(19), PropertyOrigin::StaticBuiltIn, "General", "built in", {flags, count, link}});
 
     project.libraries.push_back({"/projects/shared", "local"});
     project.libraryParts.push_back({MakeHostGuid(11), "PorixCalc", "/projects/embedded library/PorixCalc.gsm"});
@@ -280,6 +350,17 @@ std::string AttributeMembers(const std::string& replaced, const std::string& wit
     return text;
 }
 
+std::string WithSystemMember(const std::string& member)
+{
+    return R"({"classificationSystems": [{"guid": ")" + std::string(ValidGuid) + R"(", )" + member + "}]}";
+}
+
+std::string WithDefinitionMember(const std::string& member)
+{
+    return R"({"propertyGroups": [{"guid": ")" + std::string(ValidGuid) + R"(", "definitions": [{"guid": ")" +
+           std::string(ValidGuid) + R"(", )" + member + "}]}]}";
+}
+
 struct BrokenFile : testsupport::NamedCase {
     std::string contents;  // "<missing>": no file at all; "<folder>": a folder in its place
     std::string reason;    // part of the expected one-line reason
@@ -351,6 +432,33 @@ std::vector<BrokenFile> BrokenFiles()
         {"DefinitionGuid",
          R"({"propertyGroups": [{"guid": ")" + std::string(ValidGuid) + R"(", "definitions": [{"name": "x"}]}]})",
          R"("propertyGroups[0].definitions[0].guid" is missing)"},
+        {"EditionDateNotADay", WithSystemMember(R"("editionDate": "2023-02-29")"),
+         R"("classificationSystems[0].editionDate" must be a date (YYYY-MM-DD))"},
+        {"EditionDateNumber", WithSystemMember(R"("editionDate": 20240402)"),
+         R"("classificationSystems[0].editionDate" must be a string)"},
+        {"GroupTypeUnknown",
+         R"({"propertyGroups": [{"guid": ")" + std::string(ValidGuid) + R"(", "groupType": "user"}]})",
+         R"("propertyGroups[0].groupType" must be staticBuiltIn, dynamicBuiltIn or custom)"},
+        {"CollectionTypeUnknown", WithDefinitionMember(R"("collectionType": "set")"),
+         R"("propertyGroups[0].definitions[0].collectionType" must be single, list, singleChoiceEnumeration or )"
+         R"(multipleChoiceEnumeration)"},
+        {"ValueTypeNumber", WithDefinitionMember(R"("valueType": 3)"),
+         R"("propertyGroups[0].definitions[0].valueType" must be a string)"},
+        {"EditableText", WithDefinitionMember(R"("editable": "yes")"),
+         R"("propertyGroups[0].definitions[0].editable" must be true or false)"},
+        {"DefaultOfOtherType", WithDefinitionMember(R"("default": {"type": "integer", "value": "3"})"),
+         R"("propertyGroups[0].definitions[0].default.value" must be a whole number)"},
+        {"DefaultBare", WithDefinitionMember(R"("default": 2.5)"),
+         R"("propertyGroups[0].definitions[0].default" must be an object)"},
+        {"DefaultWithoutValue", WithDefinitionMember(R"("default": {"type": "real"})"),
+         R"("propertyGroups[0].definitions[0].default.value" is missing)"},
+        {"AvailabilityNotAGuid", WithDefinitionMember(R"("availability": [")" + std::string(ValidGuid) + R"(", 7])"),
+         R"("propertyGroups[0].definitions[0].availability[1]" must be a GUID)"},
+        {"EnumerationKeyTypeReal", WithDefinitionMember(R"("enumerationValues": [{"key": 1.5, "keyType": "real"}])"),
+         R"("propertyGroups[0].definitions[0].enumerationValues[0].keyType" must be guid, string or integer)"},
+        {"EnumerationKeyOfOtherType",
+         WithDefinitionMember(R"("enumerationValues": [{"key": "A", "keyType": "guid", "display": "A"}])"),
+         R"("propertyGroups[0].definitions[0].enumerationValues[0].key" must be a GUID)"},
         {"LibraryTypeMissing", R"({"libraries": [{"path": "/x"}]})", R"("libraries[0].type" is missing)"},
         {"LibraryPartsObject", R"({"libraryParts": {}})", R"("libraryParts" must be an array)"},
         {"DeeplyNested", DeeplyNested(), "nests arrays and objects more than"},
