@@ -176,63 +176,65 @@ GSErrCode Service_ACAPI_KeepInMemory(bool keep)
 }
 
 // ---- Classification and properties ----
-// Not modelled yet: every call answers that the host does not support it.
 
-GSErrCode Service_ACAPI_Classification_GetClassificationSystems(GS::Array<API_ClassificationSystem>&)
+GSErrCode Service_ACAPI_Classification_GetClassificationSystems(GS::Array<API_ClassificationSystem>& systems)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().GetClassificationSystems(systems);
 }
 
-GSErrCode Service_ACAPI_Classification_CreateClassificationSystem(API_ClassificationSystem&)
+GSErrCode Service_ACAPI_Classification_CreateClassificationSystem(API_ClassificationSystem& system)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().CreateClassificationSystem(system);
 }
 
-GSErrCode Service_ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid&,
-                                                                       GS::Array<API_ClassificationItem>&)
+GSErrCode Service_ACAPI_Classification_GetClassificationSystemRootItems(const API_Guid& systemGuid,
+                                                                        GS::Array<API_ClassificationItem>& items)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().GetClassificationSystemRootItems(systemGuid, items);
 }
 
-GSErrCode Service_ACAPI_Classification_CreateClassificationItem(API_ClassificationItem&, const API_Guid&,
-                                                                const API_Guid&, const API_Guid&)
+GSErrCode Service_ACAPI_Classification_CreateClassificationItem(API_ClassificationItem& item,
+                                                                const API_Guid& systemGuid, const API_Guid& parentGuid,
+                                                                const API_Guid& nextItemGuid)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().CreateClassificationItem(item, systemGuid, parentGuid, nextItemGuid);
 }
 
-GSErrCode Service_ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>&)
+GSErrCode Service_ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>& groups)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().GetPropertyGroups(groups);
 }
 
-GSErrCode Service_ACAPI_Property_GetPropertyGroup(API_PropertyGroup&)
+GSErrCode Service_ACAPI_Property_GetPropertyGroup(API_PropertyGroup& group)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().GetPropertyGroup(group);
 }
 
-GSErrCode Service_ACAPI_Property_CreatePropertyGroup(API_PropertyGroup&)
+GSErrCode Service_ACAPI_Property_CreatePropertyGroup(API_PropertyGroup& group)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().CreatePropertyGroup(group);
 }
 
-GSErrCode Service_ACAPI_Property_GetPropertyDefinitions(const API_Guid&, GS::Array<API_PropertyDefinition>&)
+GSErrCode Service_ACAPI_Property_GetPropertyDefinitions(const API_Guid& groupGuid,
+                                                        GS::Array<API_PropertyDefinition>& definitions)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().GetPropertyDefinitions(groupGuid, definitions);
 }
 
-GSErrCode Service_ACAPI_Property_CreatePropertyDefinition(API_PropertyDefinition&)
+GSErrCode Service_ACAPI_Property_CreatePropertyDefinition(API_PropertyDefinition& definition)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().CreatePropertyDefinition(definition);
 }
 
-GSErrCode Service_ACAPI_Property_ChangePropertyDefinition(const API_PropertyDefinition&)
+GSErrCode Service_ACAPI_Property_ChangePropertyDefinition(const API_PropertyDefinition& definition)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().ChangePropertyDefinition(definition);
 }
 
-GSErrCode Service_ACAPI_Property_Import(const GS::UniString&, API_PropertyDefinitionNameConflictResolutionPolicy)
+GSErrCode Service_ACAPI_Property_Import(const GS::UniString& propertyXml,
+                                        API_PropertyDefinitionNameConflictResolutionPolicy policy)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().ImportProperties(propertyXml, policy);
 }
 
 // ---- The wrappers ----

@@ -106,7 +106,28 @@ public:
     // Changing services call this first: outside an undoable command they are refused.
     GSErrCode RequireUndoScope() const;
 
+    // Classification systems and property definitions (ClassificationAndProperties.cpp). The list
+    // calls append to the caller's array; a failed call changes and fills nothing.
+    GSErrCode GetClassificationSystems(GS::Array<API_ClassificationSystem>& systems) const;
+    GSErrCode CreateClassificationSystem(API_ClassificationSystem& system);
+    GSErrCode GetClassificationSystemRootItems(const API_Guid& systemGuid,
+                                               GS::Array<API_ClassificationItem>& items) const;
+    GSErrCode CreateClassificationItem(API_ClassificationItem& item, const API_Guid& systemGuid,
+                                       const API_Guid& parentGuid, const API_Guid& nextItemGuid);
+    GSErrCode GetPropertyGroups(GS::Array<API_PropertyGroup>& groups) const;
+    GSErrCode GetPropertyGroup(API_PropertyGroup& group) const;
+    GSErrCode CreatePropertyGroup(API_PropertyGroup& group);
+    GSErrCode GetPropertyDefinitions(const API_Guid& groupGuid, GS::Array<API_PropertyDefinition>& definitions) const;
+    GSErrCode CreatePropertyDefinition(API_PropertyDefinition& definition);
+    GSErrCode ChangePropertyDefinition(const API_PropertyDefinition& definition);
+    // Imports the groups and definitions of a property XML text (see PropertyXml.hpp): all or nothing.
+    GSErrCode ImportProperties(const GS::UniString& propertyXml,
+                               API_PropertyDefinitionNameConflictResolutionPolicy policy);
+
 private:
+    // The next GUID of the run's numbering that nothing in `project` has yet.
+    GS::Guid FreshGuid(const Project& project);
+
     LoadResult LoadBundle(const std::string& bundlePath);
     void Unload(LoadedAddOn& addOn);
 
@@ -120,6 +141,7 @@ private:
     const LoadedAddOn* loading_ = nullptr;  // the add-on whose entry point runs
     bool inUndoableCommand_ = false;
     bool keepInMemory_ = false;
+    UInt32 nextSerial_ = 1;  // the serial of the next GUID the host makes
 };
 
 }  // namespace hostsim

@@ -1,6 +1,8 @@
 // The simulated host's own rules, driven through the function table as a bundle calls it.
 #include <cstdarg>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,5 +176,508 @@ TEST(SimulatedHost, OnlyOneHostRunsAtATime)
     hostsim::Host host;
     EXPECT_THROW(hostsim::Host second, std::logic_error);
 }
+
+// ---- Classification systems and property definitions ----
+
+// The project every test below starts from: one system with two root items (the first with a
+// child), a custom group holding a real and an enumeration definition, and a second group.
+struct Seed {
+    GS::Guid system = hostsim::MakeHostGuid(0x100);
+    GS::Guid walls = hostsim::MakeHostGuid(0x101);
+    GS::Guid loadBearing = hostsim::MakeHostGuid(0x102);
+    GS::Guid roofs = hostsim::MakeHostGuid(0x103);
+    GS::Guid group = hostsim::MakeHostGuid(0x200);
+    GS::Guid otherGroup = hostsim::MakeHostGuid(0x201);
+    GS::Guid density = hostsim::MakeHostGuid(0x202);
+    GS::Guid finish = hostsim::MakeHostGuid(0x203);
+};
+
+const Seed kSeed;
+
+API_Guid ApiGuid(const GS::Guid& guid)
+{
+    return GSGuid2APIGuid(guid);
+}
+
+hostsim::PropertyVariant Variant(hostsim::PropertyValueType type, const std::string& text)
+{
+    hostsim::PropertyVariant variant;
+    variant.type = type;
+    variant.text = text;
+    return variant;
+}
+
+void SeedProject(hostsim::Project& project)
+{
+    hostsim::ClassificationItem loadBearing{kSeed.loadBearing, "W.1", "Load-bearing", "", {}};
+    hostsim::ClassificationItem walls{kSeed.walls, "W", "Walls", "", {loadBearing}};
+    hostsim::ClassificationItem roofs{kSeed.roofs, "R", "Roofs", "", {}};
+    project.classificationSystems.push_back(
+        {kSeed.system, "Porix", "", "porix.example", "1.0", {2024, 4, 2}, {walls, roofs}});
+
+    hostsim::PropertyDefinition density;
+    density.guid = kSeed.density;
+    density.name = "Density";
+    density.valueType = hostsim::PropertyValueType::Real;
+    hostsim::PropertyDefinition finish;
+    finish.guid = kSeed.finish;
+    finish.name = "Finish";
+    finish.collectionType = hostsim::PropertyCollectionType::SingleChoiceEnumeration;
+    finish.enumerationValues = {{Variant(hostsim::PropertyValueType::String, "glaze"), "Glaze", std::nullopt},
+                                {Variant(hostsim::PropertyValueType::String, "raw"), "Raw", "raw"}};
+    project.propertyGroups.push_back({kSeed.group, hostsim::PropertyOrigin::Custom, "Porix", "", {density, finish}});
+    project.propertyGroups.push_back({kSeed.otherGroup, hostsim::PropertyOrigin::Custom, "Other", "", {}});
+}
+
+// Every field of a definition record, so that two records compare as text.
+std::string DescribeVariant(const API_Variant& variant)
+{
+    return std::to_string(variant.type) + ":" + std::to_string(variant.intValue) + "/" +
+           std::to_string(variant.doubleValue) + "/" + (variant.boolValue ? "true" : "false") + "/" +
+           variant.uniStringValue.ToUtf8() + "/" + APIGuid2GSGuid(variant.guidValue).ToUniString().ToUtf8();
+}
+
+std::string DescribeRecord(const API_PropertyDefinition& definition)
+{
+    std::string text = APIGuid2GSGuid(definition.guid).ToUniString().ToUtf8() + " in " +
+                       APIGuid2GSGuid(definition.groupGuid).ToUniString().ToUtf8() + " [" + definition.name.ToUtf8() +
+                       "] [" + definition.description.ToUtf8() + "] types " +
+                       std::to_string(definition.definitionType) + " " + std::to_string(definition.collectionType) +
+                       " " + std::to_string(definition.valueType) + " " + std::to_string(definition.measureType) +
+                       (definition.canValueBeEditable ? " editable" : " fixed") + " default " +
+                       std::to_string(definition.defaultValue.basicValue.variantStatus) + " " +
+                       DescribeVariant(definition.defaultValue.basicValue.singleVariant.variant) + "\n";
+    for (const API_Guid& item : definition.availability)
+        text += "  available for " + APIGuid2GSGuid(item).ToUniString().ToUtf8() + "\n";
+    for (const API_SingleEnumerationVariant& value : definition.possibleEnumValues)
+        text += "  value " + DescribeVariant(value.keyVariant) + " shown " + DescribeVariant(value.displayVariant) +
+                " " + (value.nonLocalizedValue ? "[" + value.nonLocalizedValue->ToUtf8() + "]" : "none") + "\n";
+    return text;
+}
+
+API_Variant ApiVariant(API_VariantType type, const char* text)
+{
+    API_Variant variant;
+    variant.type = type;
+    variant.uniStringValue = text;
+    return variant;
+}
+
+// A definition of the seed's group with every field set: a length list with a default, available
+// for the walls, and nothing already taken.
+API_PropertyDefinition NewDefinitionRecord()
+{
+    API_PropertyDefinition definition;
+    definition.groupGuid = ApiGuid(kSeed.group);
+    definition.name = "Thickness";
+    definition.description = "of the layer";
+    definition.collectionType = API_PropertyListCollectionType;
+    definition.valueType = API_PropertyRealValueType;
+    definition.measureType = API_PropertyLengthMeasureType;
+    definition.canValueBeEditable = false;
+    definition.defaultValue.basicValue.singleVariant.variant.type = API_PropertyRealValueType;
+    definition.defaultValue.basicValue.singleVariant.variant.doubleValue = 0.24;
+    definition.availability.Push(ApiGuid(kSeed.walls));
+    definition.availability.Push(ApiGuid(kSeed.loadBearing));
+    return definition;
+}
+
+// The seed's enumeration definition as the host answers it.
+API_PropertyDefinition FinishRecord()
+{
+    GS::Array<API_PropertyDefinition> definitions;
+    Table().ACAPI_Property_GetPropertyDefinitions(ApiGuid(kSeed.group), definitions);
+    return definitions.GetSize() == 2 ? definitions[1] : API_PropertyDefinition();
+}
+
+API_ClassificationSystem SystemRecord(const char* name, const GS::Guid& guid = GS::Guid())
+{
+    API_ClassificationSystem system;
+    system.guid = ApiGuid(guid);
+    system.name = name;
+    return system;
+}
+
+API_ClassificationItem ItemRecord(const char* id, const GS::Guid& guid = GS::Guid())
+{
+    API_ClassificationItem item;
+    item.guid = ApiGuid(guid);
+    item.id = id;
+    item.name = id;
+    return item;
+}
+
+API_PropertyGroup GroupRecord(const char* name, const GS::Guid& guid = GS::Guid())
+{
+    API_PropertyGroup group;
+    group.guid = ApiGuid(guid);
+    group.name = name;
+    return group;
+}
+
+// Runs `call` inside an undoable command and answers its result. The command itself always
+// succeeds, so what the call did stays in the project.
+GSErrCode InCommand(const std::function<GSErrCode()>& call)
+{
+    GSErrCode result = APIERR_GENERAL;
+    Table().ACAPI_CallUndoableCommand("Change", [&] {
+        result = call();
+        return NoError;
+    });
+    return result;
+}
+
+std::string RootItemIds(const GS::Guid& system)
+{
+    GS::Array<API_ClassificationItem> items;
+    Table().ACAPI_Classification_GetClassificationSystemRootItems(ApiGuid(system), items);
+    std::string ids;
+    for (const API_ClassificationItem& item : items)
+        ids += (ids.empty() ? "" : " ") + item.id.ToUtf8();
+    return ids;
+}
+
+class ClassificationAndProperties : public ::testing::Test {
+protected:
+    void SetUp() override { SeedProject(host.GetProject()); }
+    hostsim::Host host;
+};
+
+TEST_F(ClassificationAndProperties, SystemsAndItemsAreCreatedWhereAskedAndListsAppend)
+{
+    // A loaded project may hold the run's first GUID already: the host skips it.
+    host.GetProject().libraryParts.push_back({hostsim::MakeHostGuid(1), "Part", ""});
+    API_ClassificationSystem system = SystemRecord("Local");
+    system.editionVersion = "2";
+    system.editionDate = {2025, 12, 31};
+    API_ClassificationItem first = ItemRecord("A");
+    API_ClassificationItem last = ItemRecord("C", hostsim::MakeHostGuid(0x300));
+    API_ClassificationItem middle = ItemRecord("B");
+    API_ClassificationItem child = ItemRecord("A.1");
+    const GSErrCode result = InCommand([&] {
+        GSErrCode code = Table().ACAPI_Classification_CreateClassificationSystem(system);
+        for (API_ClassificationItem* item : {&first, &last})
+            code = code != NoError ? code
+                                   : Table().ACAPI_Classification_CreateClassificationItem(*item, system.guid,
+                                                                                           APINULLGuid, APINULLGuid);
+        if (code == NoError)
+            code = Table().ACAPI_Classification_CreateClassificationItem(middle, system.guid, APINULLGuid, last.guid);
+        if (code == NoError)
+            code = Table().ACAPI_Classification_CreateClassificationItem(child, system.guid, first.guid, APINULLGuid);
+        return code;
+    });
+    ASSERT_EQ(result, NoError);
+    EXPECT_EQ(system.guid, ApiGuid(hostsim::MakeHostGuid(2)));
+    EXPECT_EQ(first.guid, ApiGuid(hostsim::MakeHostGuid(3)));
+    EXPECT_EQ(last.guid, ApiGuid(hostsim::MakeHostGuid(0x300)));
+    EXPECT_EQ(child.guid, ApiGuid(hostsim::MakeHostGuid(5)));
+    EXPECT_EQ(RootItemIds(APIGuid2GSGuid(system.guid)), "A B C");
+    EXPECT_EQ(RootItemIds(kSeed.system), "W R");
+    ASSERT_EQ(host.GetProject().classificationSystems.size(), 2u);
+    const hostsim::ClassificationItem& a = host.GetProject().classificationSystems[1].items[0];
+    ASSERT_EQ(a.children.size(), 1u);
+    EXPECT_EQ(a.children[0].id, "A.1");
+
+    GS::Array<API_ClassificationSystem> systems;
+    systems.Push(SystemRecord("already there"));
+    ASSERT_EQ(Table().ACAPI_Classification_GetClassificationSystems(systems), NoError);
+    ASSERT_EQ(systems.GetSize(), 3u);
+    EXPECT_EQ(systems[0].name.ToUtf8(), "already there");
+    EXPECT_EQ(systems[1].guid, ApiGuid(kSeed.system));
+    EXPECT_EQ(systems[1].source.ToUtf8(), "porix.example");
+    EXPECT_EQ(systems[2].name.ToUtf8(), "Local");
+    EXPECT_EQ(systems[2].editionVersion.ToUtf8(), "2");
+    EXPECT_EQ(systems[2].editionDate.year, 2025);
+    EXPECT_EQ(systems[2].editionDate.month, 12);
+    EXPECT_EQ(systems[2].editionDate.day, 31);
+
+    GS::Array<API_ClassificationItem> items;
+    items.Push(ItemRecord("X"));
+    ASSERT_EQ(Table().ACAPI_Classification_GetClassificationSystemRootItems(ApiGuid(kSeed.system), items), NoError);
+    ASSERT_EQ(items.GetSize(), 3u);
+    EXPECT_EQ(items[1].guid, ApiGuid(kSeed.walls));
+    EXPECT_EQ(items[1].name.ToUtf8(), "Walls");
+}
+
+TEST_F(ClassificationAndProperties, ADefinitionReadsBackAsItWasCreatedAndChanged)
+{
+    API_PropertyGroup group = GroupRecord("Layers");
+    group.description = "per layer";
+    API_PropertyDefinition definition = NewDefinitionRecord();
+    ASSERT_EQ(InCommand([&] {
+                  GSErrCode code = Table().ACAPI_Property_CreatePropertyGroup(group);
+                  definition.groupGuid = group.guid;
+                  return code != NoError ? code : Table().ACAPI_Property_CreatePropertyDefinition(definition);
+              }),
+              NoError);
+    EXPECT_EQ(group.guid, ApiGuid(hostsim::MakeHostGuid(1)));
+    EXPECT_EQ(definition.guid, ApiGuid(hostsim::MakeHostGuid(2)));
+
+    GS::Array<API_PropertyDefinition> definitions;
+    definitions.Push(NewDefinitionRecord());
+    ASSERT_EQ(Table().ACAPI_Property_GetPropertyDefinitions(group.guid, definitions), NoError);
+    ASSERT_EQ(definitions.GetSize(), 2u);
+    EXPECT_EQ(DescribeRecord(definitions[1]), DescribeRecord(definition));
+
+    // An enumeration gains a value, a default and a new name.
+    API_PropertyDefinition finish = FinishRecord();
+    API_SingleEnumerationVariant oiled;
+    oiled.keyVariant = ApiVariant(API_PropertyStringValueType, "oiled");
+    oiled.displayVariant = ApiVariant(API_PropertyStringValueType, "Oiled");
+    oiled.nonLocalizedValue = GS::UniString("oiled");
+    finish.possibleEnumValues.Push(oiled);
+    finish.name = "Surface finish";
+    finish.defaultValue.basicValue.singleVariant.variant = ApiVariant(API_PropertyStringValueType, "raw");
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Property_ChangePropertyDefinition(finish); }), NoError);
+    EXPECT_EQ(DescribeRecord(FinishRecord()), DescribeRecord(finish));
+
+    GS::Array<API_PropertyGroup> groups;
+    groups.Push(GroupRecord("already there"));
+    ASSERT_EQ(Table().ACAPI_Property_GetPropertyGroups(groups), NoError);
+    ASSERT_EQ(groups.GetSize(), 4u);
+    EXPECT_EQ(groups[1].name.ToUtf8(), "Porix");
+    EXPECT_EQ(groups[3].guid, group.guid);
+    EXPECT_EQ(groups[3].description.ToUtf8(), "per layer");
+    EXPECT_EQ(groups[3].groupType, API_PropertyCustomGroupType);
+    API_PropertyGroup byGuid;
+    byGuid.guid = group.guid;
+    ASSERT_EQ(Table().ACAPI_Property_GetPropertyGroup(byGuid), NoError);
+    EXPECT_EQ(byGuid.name.ToUtf8(), "Layers");
+}
+
+TEST_F(ClassificationAndProperties, ADefinitionNameInUseLeavesTheRecordExactlyAsGiven)
+{
+    API_PropertyDefinition definition = NewDefinitionRecord();
+    definition.name = "Density";
+    const std::string given = DescribeRecord(definition);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Property_CreatePropertyDefinition(definition); }),
+              APIERR_NAMEALREADYUSED);
+    EXPECT_EQ(APIERR_NAMEALREADYUSED, static_cast<GSErrCode>(0x810600E4));
+    EXPECT_EQ(DescribeRecord(definition), given);
+    EXPECT_EQ(definition.guid, APINULLGuid);
+}
+
+// One call of a changing or reading service with what the test gives it. `untouched` answers
+// whether the caller's record or list still holds what it was given after the call.
+struct ServiceCall : testsupport::NamedCase {
+    GSErrCode expected = NoError;
+    std::function<GSErrCode(bool* untouched)> call;
+};
+
+ServiceCall Call(const char* name, GSErrCode expected, std::function<GSErrCode(bool*)> call)
+{
+    ServiceCall row;
+    row.name = name;
+    row.expected = expected;
+    row.call = std::move(call);
+    return row;
+}
+
+GSErrCode CreateSystem(API_ClassificationSystem system, bool* untouched)
+{
+    const API_Guid given = system.guid;
+    const GSErrCode result = Table().ACAPI_Classification_CreateClassificationSystem(system);
+    *untouched = system.guid == given;
+    return result;
+}
+
+GSErrCode CreateItem(API_ClassificationItem item, const GS::Guid& system, const GS::Guid& parent, const GS::Guid& next,
+                     bool* untouched)
+{
+    const API_Guid given = item.guid;
+    const GSErrCode result =
+        Table().ACAPI_Classification_CreateClassificationItem(item, ApiGuid(system), ApiGuid(parent), ApiGuid(next));
+    *untouched = item.guid == given;
+    return result;
+}
+
+GSErrCode CreateGroup(API_PropertyGroup group, bool* untouched)
+{
+    const API_Guid given = group.guid;
+    const GSErrCode result = Table().ACAPI_Property_CreatePropertyGroup(group);
+    *untouched = group.guid == given;
+    return result;
+}
+
+GSErrCode CreateDefinition(API_PropertyDefinition definition, bool* untouched)
+{
+    const std::string given = DescribeRecord(definition);
+    const GSErrCode result = Table().ACAPI_Property_CreatePropertyDefinition(definition);
+    *untouched = DescribeRecord(definition) == given;
+    return result;
+}
+
+GSErrCode ChangeDefinition(const API_PropertyDefinition& definition, bool* untouched)
+{
+    *untouched = true;
+    return Table().ACAPI_Property_ChangePropertyDefinition(definition);
+}
+
+// A change of the seed's enumeration definition.
+template <typename Edit>
+std::function<GSErrCode(bool*)> ChangingFinish(Edit edit)
+{
+    return [edit](bool* untouched) {
+        API_PropertyDefinition finish = FinishRecord();
+        edit(finish);
+        return ChangeDefinition(finish, untouched);
+    };
+}
+
+// A creation of NewDefinitionRecord() after `edit`.
+template <typename Edit>
+std::function<GSErrCode(bool*)> CreatingDefinition(Edit edit)
+{
+    return [edit](bool* untouched) {
+        API_PropertyDefinition definition = NewDefinitionRecord();
+        edit(definition);
+        return CreateDefinition(definition, untouched);
+    };
+}
+
+const GS::Guid kUnknown = hostsim::MakeHostGuid(0x999);
+
+std::vector<ServiceCall> Refusals()
+{
+    return {
+        Call("SystemGuidOfASystem", APIERR_BADPARS,
+             [](bool* u) { return CreateSystem(SystemRecord("New", kSeed.system), u); }),
+        Call("SystemGuidOfAnItem", APIERR_BADPARS,
+             [](bool* u) { return CreateSystem(SystemRecord("New", kSeed.loadBearing), u); }),
+        Call("SystemNameInUse", APIERR_NAMEALREADYUSED, [](bool* u) { return CreateSystem(SystemRecord("Porix"), u); }),
+        Call("SystemEditionDateNotADay", APIERR_BADPARS,
+             [](bool* u) {
+                 API_ClassificationSystem system = SystemRecord("New");
+                 system.editionDate = {2023, 2, 29};
+                 return CreateSystem(system, u);
+             }),
+        Call("ItemOfAnUnknownSystem", APIERR_BADPARS,
+             [](bool* u) { return CreateItem(ItemRecord("N"), kUnknown, {}, {}, u); }),
+        Call("ItemUnderAGroup", APIERR_BADPARS,
+             [](bool* u) { return CreateItem(ItemRecord("N"), kSeed.system, kSeed.group, {}, u); }),
+        Call("ItemBeforeAnItemOfAnotherLevel", APIERR_BADPARS,
+             [](bool* u) { return CreateItem(ItemRecord("N"), kSeed.system, {}, kSeed.loadBearing, u); }),
+        Call("ItemGuidOfASystem", APIERR_BADPARS,
+             [](bool* u) { return CreateItem(ItemRecord("N", kSeed.system), kSeed.system, {}, {}, u); }),
+        Call("ItemIdOfANestedItem", APIERR_NAMEALREADYUSED,
+             [](bool* u) { return CreateItem(ItemRecord("W.1"), kSeed.system, kSeed.roofs, {}, u); }),
+        Call("GroupBuiltIn", APIERR_BADPARS,
+             [](bool* u) {
+                 API_PropertyGroup group = GroupRecord("New");
+                 group.groupType = API_PropertyStaticBuiltInGroupType;
+                 return CreateGroup(group, u);
+             }),
+        Call("GroupGuidOfADefinition", APIERR_BADPARS,
+             [](bool* u) { return CreateGroup(GroupRecord("New", kSeed.density), u); }),
+        Call("GroupNameInUse", APIERR_NAMEALREADYUSED, [](bool* u) { return CreateGroup(GroupRecord("Other"), u); }),
+        Call("DefinitionInAnUnknownGroup", APIERR_BADPARS,
+             CreatingDefinition([](API_PropertyDefinition& d) { d.groupGuid = ApiGuid(kUnknown); })),
+        Call("DefinitionNameInUse", APIERR_NAMEALREADYUSED,
+             CreatingDefinition([](API_PropertyDefinition& d) { d.name = "Finish"; })),
+        Call("DefinitionWithoutCollectionType", APIERR_BADPARS, CreatingDefinition([](API_PropertyDefinition& d) {
+                 d.collectionType = API_PropertyUndefinedCollectionType;
+             })),
+        Call("DefinitionWithoutValueType", APIERR_BADPARS, CreatingDefinition([](API_PropertyDefinition& d) {
+                 d.valueType = API_PropertyUndefinedValueType;
+                 d.defaultValue = {};
+             })),
+        Call("DefinitionValueTypeOfNoVersion", APIERR_BADPARS,
+             CreatingDefinition([](API_PropertyDefinition& d) { d.valueType = static_cast<API_VariantType>(9); })),
+        Call("DefinitionDefaultOfAnotherType", APIERR_BADPARS, CreatingDefinition([](API_PropertyDefinition& d) {
+                 d.defaultValue.basicValue.singleVariant.variant = ApiVariant(API_PropertyStringValueType, "0.24");
+             })),
+        Call("DefinitionAvailableForASystem", APIERR_BADPARS,
+             CreatingDefinition([](API_PropertyDefinition& d) { d.availability.Push(ApiGuid(kSeed.system)); })),
+        Call("DefinitionEnumerationValuesOnAList", APIERR_BADPARS, CreatingDefinition([](API_PropertyDefinition& d) {
+                 d.possibleEnumValues = FinishRecord().possibleEnumValues;
+             })),
+        Call("DefinitionGuidOfAGroup", APIERR_BADPARS,
+             CreatingDefinition([](API_PropertyDefinition& d) { d.guid = ApiGuid(kSeed.otherGroup); })),
+        Call("ChangeOfAnUnknownDefinition", APIERR_BADPARS,
+             ChangingFinish([](API_PropertyDefinition& d) { d.guid = ApiGuid(kUnknown); })),
+        Call("ChangeIntoAnotherGroup", APIERR_BADPARS,
+             ChangingFinish([](API_PropertyDefinition& d) { d.groupGuid = ApiGuid(kSeed.otherGroup); })),
+        Call("ChangeToTheNameOfASibling", APIERR_NAMEALREADYUSED,
+             ChangingFinish([](API_PropertyDefinition& d) { d.name = "Density"; })),
+        Call("ChangeAppendingAValueTwice", APIERR_BADPARS,
+             ChangingFinish([](API_PropertyDefinition& d) { d.possibleEnumValues.Push(d.possibleEnumValues[0]); })),
+        Call("ChangeAvailableForAnUnknownItem", APIERR_BADPARS,
+             ChangingFinish([](API_PropertyDefinition& d) { d.availability.Push(ApiGuid(kUnknown)); })),
+        Call("RootItemsOfAnUnknownSystem", APIERR_BADPARS,
+             [](bool* u) {
+                 GS::Array<API_ClassificationItem> items;
+                 const GSErrCode result =
+                     Table().ACAPI_Classification_GetClassificationSystemRootItems(ApiGuid(kUnknown), items);
+                 *u = items.IsEmpty();
+                 return result;
+             }),
+        Call("DefinitionsOfAnUnknownGroup", APIERR_BADPARS,
+             [](bool* u) {
+                 GS::Array<API_PropertyDefinition> definitions;
+                 const GSErrCode result =
+                     Table().ACAPI_Property_GetPropertyDefinitions(ApiGuid(kSeed.system), definitions);
+                 *u = definitions.IsEmpty();
+                 return result;
+             }),
+        Call("AnUnknownGroup", APIERR_BADPARS,
+             [](bool* u) {
+                 API_PropertyGroup group = GroupRecord("Given", kUnknown);
+                 const GSErrCode result = Table().ACAPI_Property_GetPropertyGroup(group);
+                 *u = group.name.ToUtf8() == "Given";
+                 return result;
+             }),
+    };
+}
+
+class RefusedServiceCall : public ::testing::TestWithParam<ServiceCall> {};
+
+TEST_P(RefusedServiceCall, ChangesAndFillsNothing)
+{
+    hostsim::Host host;
+    SeedProject(host.GetProject());
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+    std::string after;
+    bool untouched = false;
+    const GSErrCode result = InCommand([&] {
+        const GSErrCode code = GetParam().call(&untouched);
+        after = hostsim::ProjectToJson(host.GetProject());
+        return code;
+    });
+    EXPECT_EQ(result, GetParam().expected);
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassificationAndProperties, RefusedServiceCall, ::testing::ValuesIn(Refusals()),
+                         testsupport::CaseName());
+
+std::vector<ServiceCall> ChangesOutsideACommand()
+{
+    return {
+        Call("CreateSystem", APIERR_NEEDSUNDOSCOPE, [](bool* u) { return CreateSystem(SystemRecord("New"), u); }),
+        Call("CreateItem", APIERR_NEEDSUNDOSCOPE,
+             [](bool* u) { return CreateItem(ItemRecord("N"), kSeed.system, {}, {}, u); }),
+        Call("CreateGroup", APIERR_NEEDSUNDOSCOPE, [](bool* u) { return CreateGroup(GroupRecord("New"), u); }),
+        Call("CreateDefinition", APIERR_NEEDSUNDOSCOPE, CreatingDefinition([](API_PropertyDefinition&) {})),
+        Call("ChangeDefinition", APIERR_NEEDSUNDOSCOPE,
+             ChangingFinish([](API_PropertyDefinition& d) { d.name = "Changed"; })),
+    };
+}
+
+class ChangeOutsideACommand : public ::testing::TestWithParam<ServiceCall> {};
+
+TEST_P(ChangeOutsideACommand, IsRefused)
+{
+    hostsim::Host host;
+    SeedProject(host.GetProject());
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+    bool untouched = false;
+    EXPECT_EQ(GetParam().call(&untouched), GetParam().expected);
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassificationAndProperties, ChangeOutsideACommand,
+                         ::testing::ValuesIn(ChangesOutsideACommand()), testsupport::CaseName());
 
 }  // namespace
