@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PropertyXml.hpp"
 #include "Simulator.hpp"
 
 namespace hostsim {
@@ -534,10 +535,53 @@ GSErrCode Host::ChangePropertyDefinition(const API_PropertyDefinition& definitio
     return NoError;
 }
 
-GSErrCode Host::ImportProperties(const GS::UniString& /*propertyXml*/,
-                                 API_PropertyDefinitionNameConflictResolutionPolicy /*policy*/)
+GSErrCode Host::ImportProperties(const GS::UniString& propertyXml,
+                                 API_PropertyDefinitionNameConflictResolutionPolicy policy)
 {
-    return APIERR_NOTSUPPORTED;
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    if (policy != API_SkipConflictingProperties)
+        return APIERR_NOTSUPPORTED;
+    std::vector<PropertyXmlGroup> groups;
+    std::string reason;
+    if (!ReadPropertyXml(propertyXml.ToUtf8(), &groups, &reason)) {
+        host::JournalEvent(host::JournalEntry::Kind::Event, "property import refused", reason);
+        return APIERR_BADPARS;
+    }
+
+    // Built aside and taken only whole: a bad definition late in the file leaves no trace.
+    Project imported = project_;
+    const UInt32 firstSerial = nextSerial_;
+    const auto refuse = [&](const std::string& why) {
+        nextSerial_ = firstSerial;
+        host::JournalEvent(host::JournalEntry::Kind::Event, "property import refused", why);
+        return APIERR_BADPARS;
+    };
+    for (PropertyXmlGroup& read : groups) {
+        const PropertyGroup* named = FindGroupByName(imported.propertyGroups, read.name);
+        GS::Guid groupGuid = named != nullptr ? named->guid : read.guid;
+        if (named == nullptr) {
+            if (!groupGuid.IsNull() && IsPropertyGuid(imported, groupGuid))
+                return refuse("group \"" + read.name + "\": its GUID is taken");
+            if (groupGuid.IsNull())
+                groupGuid = FreshGuid(imported);
+            imported.propertyGroups.push_back({groupGuid, PropertyOrigin::Custom, read.name, read.description, {}});
+        }
+        for (PropertyDefinition& definition : read.definitions) {
+            if (HoldsDefinitionNamed(*FindGroup(imported.propertyGroups, groupGuid), definition.name))
+                continue;  // the policy: what the project has stays
+            const std::string place = "definition \"" + definition.name + "\" of group \"" + read.name + "\"";
+            if (CheckDefinition(imported, definition) != NoError)
+                return refuse(place + " does not fit the project");
+            if (!definition.guid.IsNull() && IsPropertyGuid(imported, definition.guid))
+                return refuse(place + ": its GUID is taken");
+            if (definition.guid.IsNull())
+                definition.guid = FreshGuid(imported);
+            FindGroup(imported.propertyGroups, groupGuid)->definitions.push_back(std::move(definition));
+        }
+    }
+    project_ = std::move(imported);
+    return NoError;
 }
 
 }  // namespace hostsim

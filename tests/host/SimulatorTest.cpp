@@ -661,6 +661,13 @@ std::vector<ServiceCall> ChangesOutsideACommand()
         Call("CreateDefinition", APIERR_NEEDSUNDOSCOPE, CreatingDefinition([](API_PropertyDefinition&) {})),
         Call("ChangeDefinition", APIERR_NEEDSUNDOSCOPE,
              ChangingFinish([](API_PropertyDefinition& d) { d.name = "Changed"; })),
+        Call("Import", APIERR_NEEDSUNDOSCOPE,
+             [](bool* u) {
+                 *u = true;
+                 return Table().ACAPI_Property_Import(
+                     R"(<PropertyDefinitions><PropertyGroup name="New"/></PropertyDefinitions>)",
+                     API_SkipConflictingProperties);
+             }),
     };
 }
 
@@ -679,5 +686,187 @@ TEST_P(ChangeOutsideACommand, IsRefused)
 
 INSTANTIATE_TEST_SUITE_P(ClassificationAndProperties, ChangeOutsideACommand,
                          ::testing::ValuesIn(ChangesOutsideACommand()), testsupport::CaseName());
+
+// ---- Property import ----
+
+std::string DefinitionsXml(const std::string& groups)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- shipped beside the add-on -->\n"
+           "<PropertyDefinitions>\n" +
+           groups + "</PropertyDefinitions>\n";
+}
+
+std::string Guid(const GS::Guid& guid)
+{
+    return guid.ToUniString().ToUtf8();
+}
+
+GSErrCode Import(const std::string& xml,
+                 API_PropertyDefinitionNameConflictResolutionPolicy policy = API_SkipConflictingProperties)
+{
+    return Table().ACAPI_Property_Import(GS::UniString(xml), policy);
+}
+
+TEST_F(ClassificationAndProperties, AnImportAddsTypedDefinitionsAndKeepsWhatTheProjectHas)
+{
+    const std::string xml = DefinitionsXml(R"(
+  <PropertyGroup name="Layers" description="per layer">
+    <PropertyDefinition name="Thickness" description="of the layer" guid=")" +
+                                           Guid(hostsim::MakeHostGuid(0x400)) + R"("
+        collectionType="single" valueType="real" measureType="length" editable="false" default="0.24">
+      <Availability classificationItem=")" +
+                                           Guid(kSeed.loadBearing) + R"("/>
+      <Availability classificationItem=")" +
+                                           Guid(kSeed.roofs) + R"("/>
+    </PropertyDefinition>
+    <PropertyDefinition name="Bond" collectionType="multipleChoiceEnumeration" valueType="string">
+      <EnumerationValue keyType="guid" key=")" +
+                                           Guid(hostsim::MakeHostGuid(0x401)) + R"(" display="Stretcher"/>
+      <EnumerationValue keyType="string" key="header" display="Header"/>
+      <EnumerationValue keyType="integer" key="-3" display="Flemish &amp; English"/>
+    </PropertyDefinition>
+    <PropertyDefinition name="Checked" collectionType="list" valueType="boolean" default="true"/>
+  </PropertyGroup>
+  <PropertyGroup name="Porix" guid=")" + Guid(hostsim::MakeHostGuid(0x402)) +
+                                           R"(">
+    <PropertyDefinition name="Density" collectionType="list" valueType="string"/>
+    <PropertyDefinition name="Colour" collectionType="single" valueType="string"/>
+    <PropertyDefinition name="Colour" collectionType="single" valueType="integer"/>
+  </PropertyGroup>
+)");
+    ASSERT_EQ(InCommand([&] { return Import(xml); }), NoError);
+
+    const std::vector<hostsim::PropertyGroup>& groups = host.GetProject().propertyGroups;
+    ASSERT_EQ(groups.size(), 3u);
+    const hostsim::PropertyGroup& layers = groups[2];
+    EXPECT_EQ(layers.guid, hostsim::MakeHostGuid(1));
+    EXPECT_EQ(layers.name, "Layers");
+    EXPECT_EQ(layers.description, "per layer");
+    EXPECT_EQ(layers.groupType, hostsim::PropertyOrigin::Custom);
+    ASSERT_EQ(layers.definitions.size(), 3u);
+
+    const hostsim::PropertyDefinition& thickness = layers.definitions[0];
+    EXPECT_EQ(thickness.guid, hostsim::MakeHostGuid(0x400));
+    EXPECT_EQ(thickness.description, "of the layer");
+    EXPECT_EQ(thickness.collectionType, hostsim::PropertyCollectionType::Single);
+    EXPECT_EQ(thickness.valueType, hostsim::PropertyValueType::Real);
+    EXPECT_EQ(thickness.measureType, hostsim::PropertyMeasureType::Length);
+    EXPECT_FALSE(thickness.editable);
+    ASSERT_TRUE(thickness.defaultValue.has_value());
+    EXPECT_EQ(thickness.defaultValue->type, hostsim::PropertyValueType::Real);
+    EXPECT_EQ(thickness.defaultValue->real, 0.24);
+    EXPECT_EQ(thickness.availability, (std::vector<GS::Guid>{kSeed.loadBearing, kSeed.roofs}));
+
+    const hostsim::PropertyDefinition& bond = layers.definitions[1];
+    EXPECT_EQ(bond.guid, hostsim::MakeHostGuid(2));
+    EXPECT_EQ(bond.collectionType, hostsim::PropertyCollectionType::MultipleChoiceEnumeration);
+    EXPECT_EQ(bond.measureType, hostsim::PropertyMeasureType::Default);
+    EXPECT_TRUE(bond.editable);
+    EXPECT_FALSE(bond.defaultValue.has_value());
+    ASSERT_EQ(bond.enumerationValues.size(), 3u);
+    EXPECT_EQ(bond.enumerationValues[0].key.type, hostsim::PropertyValueType::Guid);
+    EXPECT_EQ(bond.enumerationValues[0].key.guid, hostsim::MakeHostGuid(0x401));
+    EXPECT_EQ(bond.enumerationValues[0].display, "Stretcher");
+    EXPECT_EQ(bond.enumerationValues[1].key, Variant(hostsim::PropertyValueType::String, "header"));
+    EXPECT_EQ(bond.enumerationValues[2].key.type, hostsim::PropertyValueType::Integer);
+    EXPECT_EQ(bond.enumerationValues[2].key.integer, -3);
+    EXPECT_EQ(bond.enumerationValues[2].display, "Flemish & English");
+
+    ASSERT_TRUE(layers.definitions[2].defaultValue.has_value());
+    EXPECT_TRUE(layers.definitions[2].defaultValue->boolean);
+
+    // The group of the same name is the project's, GUID and all; its definition of the same name
+    // stays as it was, and of two new ones of one name the first is taken.
+    const hostsim::PropertyGroup& porix = groups[0];
+    EXPECT_EQ(porix.guid, kSeed.group);
+    ASSERT_EQ(porix.definitions.size(), 3u);
+    EXPECT_EQ(porix.definitions[0].name, "Density");
+    EXPECT_EQ(porix.definitions[0].valueType, hostsim::PropertyValueType::Real);
+    EXPECT_EQ(porix.definitions[0].collectionType, hostsim::PropertyCollectionType::Single);
+    EXPECT_EQ(porix.definitions[2].name, "Colour");
+    EXPECT_EQ(porix.definitions[2].valueType, hostsim::PropertyValueType::String);
+}
+
+struct RefusedImport : testsupport::NamedCase {
+    std::string xml;
+    GSErrCode expected = APIERR_BADPARS;
+    API_PropertyDefinitionNameConflictResolutionPolicy policy = API_SkipConflictingProperties;
+};
+
+// A file whose one group holds one definition with `attributes` and `children`.
+std::string OneDefinition(const std::string& attributes, const std::string& children = "")
+{
+    return DefinitionsXml(R"(<PropertyGroup name="New"><PropertyDefinition name="D" )" + attributes + ">" + children +
+                          "</PropertyDefinition></PropertyGroup>");
+}
+
+const char* const kSingleString = R"(collectionType="single" valueType="string")";
+const char* const kEnumeration = R"(collectionType="singleChoiceEnumeration" valueType="string")";
+
+std::vector<RefusedImport> RefusedImports()
+{
+    const std::string good = R"(<PropertyGroup name="Good"><PropertyDefinition name="G" )" +
+                             std::string(kSingleString) + "/></PropertyGroup>";
+    return {
+        {"NotWellFormed", OneDefinition(kSingleString).substr(0, 120)},
+        {"NotXml", "Density;real"},
+        {"OtherTopElement", "<Properties/>"},
+        {"UnknownElement", DefinitionsXml(R"(<PropertyGroup name="New"><Definition name="D"/></PropertyGroup>)")},
+        {"UnknownAttribute", OneDefinition(R"(collectionType="single" valuetype="string")")},
+        {"AttributeTwice", OneDefinition(std::string(kSingleString) + R"( editable="true" editable="false")")},
+        {"TextInADefinition", OneDefinition(kSingleString, "real")},
+        {"NoCollectionType", OneDefinition(R"(valueType="string")")},
+        {"UnknownValueType", OneDefinition(R"(collectionType="single" valueType="text")")},
+        {"UnknownMeasureType", OneDefinition(std::string(kSingleString) + R"( measureType="mass")")},
+        {"EditableYes", OneDefinition(std::string(kSingleString) + R"( editable="yes")")},
+        {"DefaultNotOfTheValueType", OneDefinition(R"(collectionType="single" valueType="integer" default="1.5")")},
+        {"DefaultBeyondTheIntegers",
+         OneDefinition(R"(collectionType="single" valueType="integer" default="2147483648")")},
+        {"GroupGuidNotAGuid", DefinitionsXml(R"(<PropertyGroup name="New" guid="{1234}"/>)")},
+        {"AvailabilityForAnUnknownItem",
+         OneDefinition(kSingleString, R"(<Availability classificationItem=")" + Guid(kUnknown) + R"("/>)")},
+        {"AvailabilityForASystem",
+         OneDefinition(kSingleString, R"(<Availability classificationItem=")" + Guid(kSeed.system) + R"("/>)")},
+        {"EnumerationValueOfASingle",
+         OneDefinition(kSingleString, R"(<EnumerationValue keyType="string" key="a" display="A"/>)")},
+        {"EnumerationKeyTwice",
+         OneDefinition(kEnumeration, R"(<EnumerationValue keyType="string" key="a" display="A"/>)"
+                                     R"(<EnumerationValue keyType="string" key="a" display="B"/>)")},
+        {"EnumerationKeyReal",
+         OneDefinition(kEnumeration, R"(<EnumerationValue keyType="real" key="1" display="A"/>)")},
+        {"EnumerationWithoutDisplay", OneDefinition(kEnumeration, R"(<EnumerationValue keyType="string" key="a"/>)")},
+        {"DefinitionGuidOfAGroup", OneDefinition(std::string(kSingleString) + R"( guid=")" + Guid(kSeed.group) + "\"")},
+        {"GroupGuidOfADefinition",
+         DefinitionsXml(R"(<PropertyGroup name="New" guid=")" + Guid(kSeed.density) + R"("/>)")},
+        // The good group and the first definition are taken before the last one fails.
+        {"UnfitDefinitionAfterGoodOnes",
+         DefinitionsXml(good + R"(<PropertyGroup name="Porix"><PropertyDefinition name="New" )" + kSingleString +
+                        R"(/><PropertyDefinition name="Newer" )" + kSingleString +
+                        R"(><Availability classificationItem=")" + Guid(kUnknown) +
+                        R"("/></PropertyDefinition></PropertyGroup>)")},
+        {"ReplacingPolicy", DefinitionsXml(good), APIERR_NOTSUPPORTED, API_ReplaceConflictingProperties},
+        {"AppendingPolicy", DefinitionsXml(good), APIERR_NOTSUPPORTED, API_AppendConflictingProperties},
+    };
+}
+
+class PropertyImport : public ::testing::TestWithParam<RefusedImport> {};
+
+TEST_P(PropertyImport, IsRefusedWholeAndChangesNothing)
+{
+    hostsim::Host host;
+    SeedProject(host.GetProject());
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+    std::string after;
+    const GSErrCode result = InCommand([&] {
+        const GSErrCode code = Import(GetParam().xml, GetParam().policy);
+        after = hostsim::ProjectToJson(host.GetProject());
+        return code;
+    });
+    EXPECT_EQ(result, GetParam().expected);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassificationAndProperties, PropertyImport, ::testing::ValuesIn(RefusedImports()),
+                         testsupport::CaseName());
 
 }  // namespace
