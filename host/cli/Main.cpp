@@ -355,9 +355,14 @@ void PrintSummary(const hostsim::Project& project)
     for (const hostsim::PropertyGroup& group : project.propertyGroups)
         definitions += group.definitions.size();
     std::cout << "\n  attribute folders: " << project.attributeFolders.size() << "\n  classification items: " << items
-              << " in " << project.classificationSystems.size() << " systems\n  property definitions: " << definitions
-              << " in " << project.propertyGroups.size() << " groups\n  library parts: " << project.libraryParts.size()
-              << '\n';
+              << " in " << project.classificationSystems.size() << " systems\n";
+    // By name, so that a user sees what an import made.
+    for (const hostsim::ClassificationSystem& system : project.classificationSystems)
+        std::cout << "    " << system.name << ": " << system.items.size() << " root items\n";
+    std::cout << "  property definitions: " << definitions << " in " << project.propertyGroups.size() << " groups\n";
+    for (const hostsim::PropertyGroup& group : project.propertyGroups)
+        std::cout << "    " << group.name << ": " << group.definitions.size() << " definitions\n";
+    std::cout << "  library parts: " << project.libraryParts.size() << '\n';
     std::cout.flush();
 }
 

@@ -146,6 +146,16 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     layer.guid = hostsim::MakeHostGuid(77);
     layer.name = "Kept layer";
     project.attributes["layers"].push_back(layer);
+    hostsim::ClassificationItem child{hostsim::MakeHostGuid(80), "W.1", "", "", {}};
+    project.classificationSystems.push_back({hostsim::MakeHostGuid(78), "Porix classes", "", "", "", {}, {}});
+    project.classificationSystems[0].items = {{hostsim::MakeHostGuid(79), "W", "", "", {child}},
+                                              {hostsim::MakeHostGuid(81), "R", "", "", {}}};
+    hostsim::PropertyDefinition definition;
+    definition.guid = hostsim::MakeHostGuid(83);
+    definition.name = "Density";
+    project.propertyGroups.push_back({hostsim::MakeHostGuid(82), hostsim::PropertyOrigin::Custom, "Porix", "", {}});
+    project.propertyGroups.push_back(
+        {hostsim::MakeHostGuid(84), hostsim::PropertyOrigin::Custom, "Porix data", "", {definition}});
     std::string error;
     ASSERT_TRUE(hostsim::SaveProject(project, scratch / "in.json", &error)) << error;
 
@@ -159,6 +169,13 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  classification items: 3 in 1 systems\n    Porix classes: 2 root items\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  property definitions: 1 in 2 groups\n    Porix: 0 definitions\n"
+                              "    Porix data: 1 definitions\n  library parts: 0\n"),
+              std::string::npos)
+        << run.output;
 
     hostsim::Project saved;
     ASSERT_TRUE(hostsim::LoadProject(scratch / "out.json", &saved, &error)) << error;
