@@ -581,8 +581,9 @@ std::vector<ServiceCall> Refusals()
                  d.valueType = API_PropertyUndefinedValueType;
                  d.defaultValue = {};
              })),
+        // A number past the last value type that the enumeration's bits still hold.
         Call("DefinitionValueTypeOfNoVersion", APIERR_BADPARS,
-             CreatingDefinition([](API_PropertyDefinition& d) { d.valueType = static_cast<API_VariantType>(9); })),
+             CreatingDefinition([](API_PropertyDefinition& d) { d.valueType = static_cast<API_VariantType>(6); })),
         Call("DefinitionDefaultOfAnotherType", APIERR_BADPARS, CreatingDefinition([](API_PropertyDefinition& d) {
                  d.defaultValue.basicValue.singleVariant.variant = ApiVariant(API_PropertyStringValueType, "0.24");
              })),
