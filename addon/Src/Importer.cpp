@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "ACAPI.hpp"
 #include "DG/Alert.hpp"
@@ -163,6 +165,16 @@ const RootItem RootItems[] = {
      &BrandItems::walls},
 };
 
+// The first record of `records` whose text `member` equals `text` exactly, or null.
+template <typename Records, typename Record = std::remove_reference_t<decltype(*std::declval<Records&>().begin())>>
+Record* FirstWith(Records& records, const GS::UniString std::remove_const_t<Record>::*member, const GS::UniString& text)
+{
+    for (Record& record : records)
+        if (record.*member == text)
+            return &record;
+    return nullptr;
+}
+
 GS::UniString ImportText(short item)
 {
     GS::UniString text;
@@ -204,14 +216,7 @@ bool EnsurePropertyGroup(API_PropertyGroup* group)
         ACAPI_WriteReport("%s", true, "Error creating Porix-block property group!");
         return false;
     }
-    const API_PropertyGroup* found = nullptr;
-    for (const API_PropertyGroup& each : groups) {
-        if (each.name == name) {
-            found = &each;
-            break;
-        }
-    }
-    if (found != nullptr) {
+    if (const API_PropertyGroup* found = FirstWith(groups, &API_PropertyGroup::name, name)) {
         groupGuid = found->guid;
     } else {
         API_PropertyGroup created;
@@ -347,10 +352,8 @@ API_Guid DefinitionNamed(const API_PropertyGroup& group, const GS::UniString& na
     GS::Array<API_PropertyDefinition> definitions;
     if (ACAPI_Property_GetPropertyDefinitions(group.guid, definitions) != NoError)
         return APINULLGuid;
-    for (const API_PropertyDefinition& definition : definitions)
-        if (definition.name == name)
-            return definition.guid;
-    return APINULLGuid;
+    const API_PropertyDefinition* found = FirstWith(definitions, &API_PropertyDefinition::name, name);
+    return found != nullptr ? found->guid : APINULLGuid;
 }
 
 // The add-on's definitions in the group. A name the group already holds counts as made, and
@@ -397,13 +400,9 @@ bool ImportCalculationDefinitions(API_Guid* calculationGroup)
     GS::Array<API_PropertyGroup> groups;
     if (ACAPI_Property_GetPropertyGroups(groups) != NoError)
         return true;
-    const GS::UniString name = ImportText(CalculationGroupNameItem);
-    for (const API_PropertyGroup& group : groups) {
-        if (group.name == name) {
-            *calculationGroup = group.guid;
-            break;
-        }
-    }
+    if (const API_PropertyGroup* group =
+            FirstWith(groups, &API_PropertyGroup::name, ImportText(CalculationGroupNameItem)))
+        *calculationGroup = group->guid;
     return true;
 }
 
@@ -486,14 +485,7 @@ GSErrCode FindOrCreateClassificationClass(const GS::UniString& id, API_Guid& gui
     // A listing that fails counts as an empty list: the create call then decides.
     GS::Array<API_ClassificationSystem> systems;
     ACAPI_Classification_GetClassificationSystems(systems);
-    const API_ClassificationSystem* found = nullptr;
-    for (const API_ClassificationSystem& system : systems) {
-        if (system.name == systemName) {
-            found = &system;
-            break;
-        }
-    }
-    if (found != nullptr) {
+    if (const API_ClassificationSystem* found = FirstWith(systems, &API_ClassificationSystem::name, systemName)) {
         systemGuid = found->guid;
     } else {
         API_ClassificationSystem system;
@@ -510,11 +502,9 @@ GSErrCode FindOrCreateClassificationClass(const GS::UniString& id, API_Guid& gui
 
     GS::Array<API_ClassificationItem> rootItems;
     ACAPI_Classification_GetClassificationSystemRootItems(systemGuid, rootItems);
-    for (const API_ClassificationItem& item : rootItems) {
-        if (item.id == id) {
-            guid = item.guid;
-            return NoError;
-        }
+    if (const API_ClassificationItem* found = FirstWith(rootItems, &API_ClassificationItem::id, id)) {
+        guid = found->guid;
+        return NoError;
     }
     API_ClassificationItem item;
     item.guid = guid;
@@ -578,13 +568,7 @@ bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short k
     GS::Array<API_PropertyDefinition> definitions;
     if (ACAPI_Property_GetPropertyDefinitions(calculationGroup, definitions) != NoError)
         return false;
-    API_PropertyDefinition* list = nullptr;
-    for (API_PropertyDefinition& definition : definitions) {
-        if (definition.name == listName) {
-            list = &definition;
-            break;
-        }
-    }
+    API_PropertyDefinition* list = FirstWith(definitions, &API_PropertyDefinition::name, listName);
     if (list == nullptr)
         return true;
 
