@@ -1,9 +1,30 @@
 #pragma once
 // The catalogue import.
+#include "ACAPI.hpp"
+#include "GS/HashTable.hpp"
+#include "Parser.hpp"
 
 namespace Porix {
 
 // Imports the maker's catalogue into the open project; reports its own failures.
 void Import();
+
+// Finds the root item `id` of the add-on's classification system, making the system and the item
+// when they are missing (a new item gets the GUID in `guid`). Answers 0 with the item's GUID in
+// `guid`, or the error of the host call that failed, leaving `guid` as it was.
+GSErrCode FindOrCreateClassificationClass(const GS::UniString& id, API_Guid& guid);
+
+// The GUID of each of the add-on's property definitions by its key ("manufacturer", "uValue", ...),
+// as the last import found or made them. It lasts as long as the add-on stays loaded.
+extern GS::HashTable<GS::UniString, API_Guid> propName2Guid;
+
+// Adds the block to the material list of its kind (1: the second brand's list, 0: the other
+// list) in the calculation group, or renames its value when the list already holds the block.
+// Answers false when the group's definitions cannot be listed or the host refuses the changed
+// list; a group without that list, or a block without a catalogue GUID, adds nothing.
+bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short kind, API_Guid calculationGroup);
+
+// The text a material list shows for a block: its name, then its figures.
+GS::UniString MaterialListText(const BuildingMaterial& material);
 
 }  // namespace Porix

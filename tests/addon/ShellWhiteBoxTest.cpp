@@ -4,18 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "HostBinding.hpp"
-#include "HostTestSupport.hpp"
+#include "BoundAddOn.hpp"
 #include "Porix.hpp"
-#include "Simulator.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
 
-extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
-
 namespace {
 
-const testsupport::Bundle bundle;
+using testsupport::BoundAddOn;
 
 // The glue stays bound once a test has bound it, so this runs in a fresh process.
 TEST(Glue, AnswersNotInitialisedBeforeTheHostBindsIt)
@@ -30,20 +26,6 @@ TEST(Glue, AnswersNotInitialisedBeforeTheHostBindsIt)
         },
         ::testing::ExitedWithCode(0), "");
 }
-
-class BoundAddOn : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        module = RSOpenModule(bundle.resources.c_str());
-        ASSERT_NE(module, 0);
-        ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, bundle.folder, module), NoError);
-    }
-    void TearDown() override { RSCloseModule(module); }
-
-    hostsim::Host host;
-    GSResModule module = 0;
-};
 
 TEST_F(BoundAddOn, GlueAnswersTheOwnLocationAndResourceModule)
 {

@@ -62,12 +62,12 @@ protected:
 
     std::vector<std::string> Reports() const { return testsupport::ReportTexts(host->GetJournal()); }
 
-    // The files the import opened, in order.
+    // The catalogue documents the import opened, in order.
     std::vector<std::string> OpenedFiles() const
     {
         std::vector<std::string> opened;
         for (const JournalEntry& event : host->GetJournal().OfKind(JournalEntry::Kind::Event))
-            if (event.name == "IO::File::Open")
+            if (event.name == "IO::File::Open" && fs::path(event.text).extension() == ".json")
                 opened.push_back(fs::path(event.text).lexically_normal().string());
         return opened;
     }
