@@ -211,6 +211,253 @@ struct API_PropertyDefinition {
     GS::Array<API_SingleEnumerationVariant> possibleEnumValues;
 };
 
+// A property of an element or attribute: its definition and its value.
+enum API_PropertyStatus { API_Property_NotAvailable = 0, API_Property_NotEvaluated = 1, API_Property_HasValue = 2 };
+
+struct API_Property {
+    API_PropertyDefinition definition;
+    API_PropertyStatus status = API_Property_NotAvailable;
+    bool isDefault = true;
+    API_PropertyValue value;
+};
+
+// ---- Attributes -----------------------------------------------------------------------------
+// Attribute records are plain data without constructors: a caller zero-fills one (the host's
+// records are memory, not objects), sets what the call asks for and hands it over. Texts the host allocates for a
+// reader (a surface's texture location) belong to the reader.
+
+// The attribute types. Their numbers differ between host versions: code uses the names.
+enum API_AttrTypeID : Int32 {
+    API_ZombieAttrID = 0,
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+    API_PenID = 1,
+#endif
+    API_LayerID = HostVersion >= 27 ? 1 : 2,
+    API_LinetypeID = HostVersion >= 27 ? 2 : 3,
+    API_FilltypeID = HostVersion >= 27 ? 3 : 4,
+    API_CompWallID = HostVersion >= 27 ? 4 : 5,
+    API_MaterialID = HostVersion >= 27 ? 5 : 6,
+    API_ProfileID = HostVersion >= 27   ? 8
+                    : HostVersion == 26 ? 10
+                                        : 11,
+    API_BuildingMaterialID = HostVersion >= 27   ? 12
+                             : HostVersion == 26 ? 16
+                                                 : 17
+};
+
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+// An attribute's index within its type (from 1).
+class API_AttributeIndex {
+public:
+    API_AttributeIndex() = default;
+    constexpr explicit API_AttributeIndex(Int32 value) : value_(value) {}
+    constexpr Int32 ToInt32() const { return value_; }
+    friend constexpr bool operator==(API_AttributeIndex left, API_AttributeIndex right)
+    {
+        return left.value_ == right.value_;
+    }
+    friend constexpr bool operator!=(API_AttributeIndex left, API_AttributeIndex right) { return !(left == right); }
+
+private:
+    Int32 value_;
+};
+#else
+using API_AttributeIndex = Int32;
+#endif
+
+struct API_RGBColor {
+    double red;  // each from 0 to 1
+    double green;
+    double blue;
+};
+
+struct API_Coord {
+    double x;
+    double y;
+};
+
+// What every attribute record starts with. An attribute is read by its type and index, by its
+// GUID, or (with neither) by its type and 8-bit name.
+struct API_Attr_Head {
+    API_AttrTypeID typeID;
+    API_AttributeIndex index;
+    GSFlags flags;
+    char name[256];  // NUL-terminated, character code 0
+    // When set at a creation or modification, the name in full; the host does not keep the pointer.
+    GS::UniString* uniStringNamePtr;
+    UInt64 modiTime;
+    API_Guid guid;
+};
+
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+struct API_PenType {
+    API_Attr_Head head;
+    API_RGBColor rgb;
+    double width;
+    char description[128];
+};
+#else
+// Host 27 reads pens with calls of their own.
+struct API_Pen {
+    Int16 index;
+    UInt64 modiTime;
+    API_RGBColor rgb;
+    double width;
+    char description[128];
+};
+#endif
+
+struct API_LayerType {
+    API_Attr_Head head;
+    bool locked;
+    bool hidden;
+};
+
+struct API_LinetypeType {
+    API_Attr_Head head;
+    Int32 kind;
+    double period;
+};
+
+// A fill: a bit pattern for the screen, and for vectorial hatches its line items (in the
+// definition) scaled by the two spacings.
+struct API_FilltypeType {
+    API_Attr_Head head;
+    Int32 subType;
+    UInt8 bitPattern[8];
+    double xSpacing;
+    double ySpacing;
+    double angle;
+    Int32 lineItemCount;
+};
+
+struct API_CompWallType {
+    API_Attr_Head head;
+    double totalThickness;
+    Int16 skinCount;
+};
+
+struct API_Texture {
+    IO::Location* fileLocation;  // the picture; the host copies what it points to
+    bool fileLocationIsLibraryPart;
+    GS::UniChar name[256];
+    Int32 status;
+    double xSize;  // metres
+    double ySize;
+    double rotation;
+};
+
+// A surface: how faces look in 3D and, with its vectorial fill, in sections.
+struct API_MaterialType {
+    API_Attr_Head head;
+    Int32 surfaceType;
+    Int16 ambientPercent;
+    Int16 diffusePercent;
+    Int16 specularPercent;
+    Int16 transparencyPercent;
+    API_RGBColor surfaceColor;
+    API_AttributeIndex vectorialFill;
+    API_Texture texture;
+};
+
+struct API_ProfileType {
+    API_Attr_Head head;
+    bool usableAsWall;
+    bool usableAsBeam;
+    bool usableAsColumn;
+};
+
+struct API_BuildingMaterialType {
+    API_Attr_Head head;
+    GS::UniString* manufacturer;  // the host copies the texts
+    GS::UniString* description;
+    Int32 connectionPriority;
+    API_AttributeIndex cutFill;
+    Int16 cutFillPen;
+    Int16 cutFillBackgroundPen;
+    API_AttributeIndex cutSurface;
+    Int32 cutSurfaceSetting;
+    double thermalConductivity;
+    double density;
+    double heatCapacity;
+    double embodiedEnergy;
+    double embodiedCarbon;
+    bool physicalPropertiesSet;
+    bool physicalPropertiesLocked;
+};
+
+// One attribute of any type; `header.typeID` says which member is meant.
+union API_Attribute {
+    API_Attr_Head header;
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+    API_PenType pen;
+#endif
+    API_LayerType layer;
+    API_LinetypeType linetype;
+    API_FilltypeType filltype;
+    API_CompWallType compWall;
+    API_MaterialType material;
+    API_ProfileType profile;
+    API_BuildingMaterialType buildingMaterial;
+};
+
+// One line of a vectorial hatch, in pattern units.
+struct API_FillLine {
+    double spacing;    // between repeats
+    double direction;  // radians
+    double offsetAlongLine;
+    API_Coord offset;
+    Int16 partCount;
+    Int32 firstPart;  // index of its first part length
+};
+
+// What an attribute holds beyond its record, in host memory handles the caller allocates and
+// releases (ACAPI_DisposeAttrDefsHdls); the host copies what they hold.
+struct API_AttributeDef {
+    API_FillLine** fillLineItems;
+    double** fillLineLengths;
+};
+
+struct API_AttributeFolder {
+    API_AttrTypeID typeID = API_ZombieAttrID;
+    GS::Array<GS::UniString> path;  // names from the top; empty with a null GUID: the type's root
+    API_Guid guid = APINULLGuid;
+};
+
+struct API_AttributeFolderContent {
+    GS::Array<API_AttributeFolder> subFolders;
+    GS::Array<API_Guid> attributeIds;
+};
+
+// ---- Libraries ------------------------------------------------------------------------------
+
+struct API_LibraryInfo {
+    IO::Location location;
+    GS::UniString name;
+    Int32 libraryType = 0;  // 4: the project's own library
+};
+
+// A library part; the searches fill one from its name, file name or unique identifier.
+struct API_LibPart {
+    Int32 typeID;
+    Int32 index;
+    GS::UniChar name[256];
+    GS::UniChar fileName[256];
+    char uniqueId[128];
+    IO::Location* location;  // a search allocates it for the caller
+};
+
+// ---- Function codes -------------------------------------------------------------------------
+
+using API_GoodiesID = Int32;
+// Converts a user-interface priority (par1: Int32*) to an element priority (par2: Int32*).
+constexpr API_GoodiesID APIAny_UI2ElemPriorityID = HostFourCharCode("U2EP");
+// The project's libraries (par1: GS::Array<API_LibraryInfo>*, par2: Int32* or null).
+constexpr API_EnvironmentID APIEnv_GetLibrariesID = HostFourCharCode("GLIB");
+// Copies files into a library folder (par1: const IO::Location* folder, par2: const
+// GS::Array<IO::Location>* files, par3: const bool* overwrite).
+constexpr API_EnvironmentID APIEnv_CopyFilesIntoLibraryID = HostFourCharCode("CFIL");
+
 // ---- Host functions -------------------------------------------------------------------------
 // The one variadic function, the report, takes a printf format first and one fixed parameter
 // after it, so the compiler checks every report's arguments against its format.

@@ -14,6 +14,11 @@ constexpr int HostVersion = HOST_VERSION;
 
 // Host 27 groups its functions by topic (ACAPI_MenuItem_..., ACAPI_ProjectSettings_...).
 #define HOST_HAS_GROUPED_FUNCTIONS (HOST_VERSION >= 27)
+// Hosts 26 and 27 sort attributes into attribute folders.
+#define HOST_HAS_ATTRIBUTE_FOLDERS (HOST_VERSION >= 26)
+// Host 27 holds an attribute index in a class of its own, and pens are no attribute type there.
+#define HOST_HAS_ATTRIBUTE_INDEX_CLASS (HOST_VERSION >= 27)
+#define HOST_HAS_PEN_ATTRIBUTE_TYPE (HOST_VERSION <= 26)
 // Host 23 names two property error codes differently.
 #define HOST_HAS_ELEM_PROPERTY_ERROR_NAMES (HOST_VERSION == 23)
 

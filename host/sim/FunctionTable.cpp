@@ -1,5 +1,6 @@
 // The host's function table. Every slot is a wrapper that journals the call, asks the fault
 // plan, and only then hands the call to the host's service: a failed call changes nothing.
+#include <cstring>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -71,6 +72,38 @@ std::string Describe(const API_PropertyDefinition& definition)
 {
     return Describe(definition.name);
 }
+
+std::string Describe(const API_Attr_Head& head)
+{
+    return "\"" + std::string(head.name, strnlen(head.name, sizeof head.name)) + "\"";
+}
+
+[[maybe_unused]] std::string Describe(const API_AttributeFolder& folder)
+{
+    std::string path;
+    for (const GS::UniString& name : folder.path)
+        path += "/" + name.ToUtf8();
+    return path.empty() ? "/" : path;
+}
+
+// What the host fills in is shown as what it is.
+[[maybe_unused]] std::string Describe(const API_AttributeFolderContent&)
+{
+    return "content";
+}
+
+[[maybe_unused]] std::string Describe(const IO::Location& location)
+{
+    return Describe(location.ToDisplayText());
+}
+
+std::string Describe(const API_Property& property)
+{
+    return Describe(property.definition.guid);
+}
+
+HOST_IF_PRESENT(
+    27, 27, std::string Describe(const API_Pen& pen) { return std::to_string(pen.index); })
 
 std::string Describe(const APICommand& command)
 {
@@ -236,6 +269,84 @@ GSErrCode Service_ACAPI_Property_Import(const GS::UniString& propertyXml,
 {
     return TheHost().ImportProperties(propertyXml, policy);
 }
+
+// ---- Attributes, folders, libraries ----
+// Not modelled yet: every call answers that the host does not support it.
+
+GSErrCode Service_ACAPI_Attribute_Get(API_Attribute*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_Attribute_GetNum(API_AttrTypeID, API_AttributeIndex*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Attribute_GetAttributesByType(API_AttrTypeID, GS::Array<API_Attribute>&) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Attribute_GetPenNum(UInt32&) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Attribute_GetPen(API_Pen&) { return APIERR_NOTSUPPORTED; })
+
+GSErrCode Service_ACAPI_Attribute_Create(API_Attribute*, API_AttributeDef*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Attribute_Modify(API_Attribute*, API_AttributeDef*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_DisposeAttrDefsHdls(API_AttributeDef*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Attribute_AddClassificationItem(const API_Attr_Head&, const API_Guid&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Attribute_GetPropertyValue(const API_Attr_Head&, const API_Guid&, API_Property&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Attribute_SetProperty(const API_Attr_Head&, const API_Property&)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+HOST_IF_PRESENT(
+    26, 27,
+    GSErrCode Service_ACAPI_Attribute_GetFolderContent(const API_AttributeFolder&, API_AttributeFolderContent&) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    26, 27, GSErrCode Service_ACAPI_Attribute_CreateFolder(API_AttributeFolder&) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    26, 27,
+    GSErrCode Service_ACAPI_Attribute_Move(const GS::Array<API_AttributeFolder>&, const GS::Array<API_Guid>&,
+                                           const API_AttributeFolder&) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Goodies(API_GoodiesID, void*, void*, void*, void*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Element_UI2ElemPriority(Int32*, Int32*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryManagement_GetLibraries(GS::Array<API_LibraryInfo>*, Int32*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location&, const GS::Array<IO::Location>&,
+                                                                   bool) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_Register(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Register(API_LibPart*) { return APIERR_NOTSUPPORTED; })
 
 // ---- The wrappers ----
 
