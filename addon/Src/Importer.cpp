@@ -1,10 +1,14 @@
 #include "Importer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -16,7 +20,12 @@
 #include "IO/Folder.hpp"
 #include "Parser.hpp"
 #include "Porix.hpp"
+#include "BM/Memory.hpp"
+#include "generic/Attribute.hpp"
+#include "generic/Element.hpp"
 #include "generic/Environment.hpp"
+#include "generic/LibraryManager.hpp"
+#include "generic/LibraryPart.hpp"
 
 namespace Porix {
 
@@ -406,12 +415,423 @@ bool ImportCalculationDefinitions(API_Guid* calculationGroup)
     return true;
 }
 
-// Placeholders of the steps still to come: each changes nothing and lets the import go on.
+// ---- Building materials and their look ----
 
-bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& /*material*/, const API_Guid& /*item*/)
+// `text` cut to at most `limit` bytes, at a character boundary of its UTF-8 form.
+std::string CutUtf8(std::string text, std::size_t limit)
 {
-    return true;
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
 }
+
+// Writes a name of at most 255 bytes into a header's name field.
+void SetHeaderName(API_Attr_Head& head, const std::string& name)
+{
+    std::memset(head.name, 0, sizeof head.name);
+    std::memcpy(head.name, name.data(), std::min(name.size(), sizeof head.name - 1));
+}
+
+// The name an attribute of the block gets: its catalogue name, cut to fit a header.
+std::string AttributeName(const BuildingMaterial& material)
+{
+    return CutUtf8(material.name.ToUtf8(), sizeof(API_Attr_Head::name) - 1);
+}
+
+const char* const AddOnFolderName = "Porix";
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+// The first sub-folder whose last name is `name`, in the host's order.
+const API_AttributeFolder* SubFolderNamed(const API_AttributeFolderContent& content, const GS::UniString& name)
+{
+    for (const API_AttributeFolder& folder : content.subFolders)
+        if (!folder.path.IsEmpty() && folder.path.GetLast() == name)
+            return &folder;
+    return nullptr;
+}
+#endif
+
+// The cut fill pen: the project's pen nearest to the block's colour. A component that is absent
+// or no colour value counts as 255. Without pens the preset stays.
+Int16 NearestPen(const BuildingMaterial& material, Int16 preset)
+{
+    const auto component = [](const std::unique_ptr<Int16>& value) {
+        const int number = value != nullptr && *value >= 0 && *value <= 255 ? *value : 255;
+        return number / 255.0;
+    };
+    const double red = component(material.red);
+    const double green = component(material.green);
+    const double blue = component(material.blue);
+    GS::Array<ulbar::Attribute::Pen> pens;
+    ulbar::Attribute::GetPens(pens);
+    if (pens.IsEmpty())
+        return preset;
+    double best = 3.0;
+    Int16 chosen = pens[0].index;
+    for (const ulbar::Attribute::Pen& pen : pens) {
+        const double distance =
+            std::fabs(pen.color.red - red) + std::fabs(pen.color.green - green) + std::fabs(pen.color.blue - blue);
+        if (distance < best) {
+            best = distance;
+            chosen = pen.index;
+        }
+    }
+    return chosen;
+}
+
+// The picture of the brick texture beside the add-on.
+const char* const TextureFolderName = "[TImg] Textures";
+const char* const TextureFileName = "PorixBrick.jpg";
+const char* const LibraryTextureFolderName = "Porix Textures Library";
+constexpr Int32 ProjectLibraryType = 4;
+constexpr Int32 PictureLibraryPartType = 11;
+
+GSErrCode CopyIntoLibrary(const IO::Location& folder, const GS::Array<IO::Location>& files)
+{
+#if HOST_HAS_GROUPED_FUNCTIONS
+    return ACAPI_LibraryManagement_CopyFilesIntoLibrary(folder, files, false);
+#else
+    bool overwrite = false;
+    return ACAPI_Environment(APIEnv_CopyFilesIntoLibraryID, const_cast<IO::Location*>(&folder),
+                             const_cast<GS::Array<IO::Location>*>(&files), &overwrite);
+#endif
+}
+
+// The texture picture in the project's own library, copied and registered there the first time;
+// an empty location when there is no such library or the copy fails.
+IO::Location TextureInLibrary()
+{
+    IO::Location source;
+    ACAPI_GetOwnLocation(&source);
+    source.DeleteLastLocalName();
+    source.AppendToLocal(IO::Name(TextureFolderName));
+    source.AppendToLocal(IO::Name(TextureFileName));
+
+    GS::Array<API_LibraryInfo> libraries;
+    if (ulbar::LibraryManager::GetLibraries(libraries) != NoError)
+        return IO::Location();
+    const API_LibraryInfo* library = nullptr;
+    for (const API_LibraryInfo& each : libraries)
+        if (each.libraryType == ProjectLibraryType)
+            library = &each;
+    if (library == nullptr)
+        return IO::Location();
+
+    IO::Location folder = library->location;
+    folder.AppendToLocal(IO::Name(LibraryTextureFolderName));
+    if (!IO::Folder(library->location).Contains(IO::Name(LibraryTextureFolderName)))
+        IO::fileSystem.CreateFolder(folder, IO::File::AcceptReadOnly);
+    IO::Location picture = folder;
+    picture.AppendToLocal(IO::Name(TextureFileName));
+    if (IO::Folder(folder).Contains(IO::Name(TextureFileName)))
+        return picture;
+    // A picture that did not arrive is not registered or referenced.
+    if (CopyIntoLibrary(folder, GS::Array<IO::Location>{source}) != NoError)
+        return IO::Location();
+    API_LibPart part;
+    std::memset(static_cast<void*>(&part), 0, sizeof part);
+    part.typeID = PictureLibraryPartType;
+    part.location = &picture;
+    ulbar::LibraryPart::Register(&part);
+    return picture;
+}
+
+constexpr std::size_t FillNameLimit = 127;
+
+// "Kelto 599.0x199.0": the brand and the texture's size in millimetres.
+std::string FillName(const GS::UniString& brand, double width, double height)
+{
+    const std::string brandText = brand.ToUtf8();
+    const int length = std::snprintf(nullptr, 0, "%s %0.1fx%0.1f", brandText.c_str(), width, height);
+    std::string name(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(name.data(), name.size() + 1, "%s %0.1fx%0.1f", brandText.c_str(), width, height);
+    return CutUtf8(name, FillNameLimit);
+}
+
+// The brick hatch of the block's brand and texture size, found by name or made; 0 when it can be
+// neither.
+API_AttributeIndex HatchFill(const GS::UniString& brand, double width, double height,
+                             [[maybe_unused]] const API_AttributeFolder* folder)
+{
+    const std::string name = FillName(brand, width, height);
+    GS::Array<API_Attribute> fills;
+    ulbar::Attribute::GetAttributes(API_FilltypeID, fills);
+    for (const API_Attribute& fill : fills)
+        if (name == fill.header.name)
+            return fill.header.index;
+
+    API_Attribute fill;
+    fill.header.typeID = API_FilltypeID;
+    SetHeaderName(fill.header, name);
+    GS::UniString uniName(name);
+    fill.header.uniStringNamePtr = &uniName;
+    fill.header.flags = 0x000F;
+    fill.filltype.subType = 0;
+    const UInt8 pattern[8] = {0x08, 0x08, 0x08, 0xFF, 0x80, 0x80, 0x80, 0xFF};
+    std::memcpy(fill.filltype.bitPattern, pattern, sizeof pattern);
+    fill.filltype.xSpacing = width / 1000.0 * 0.5;
+    fill.filltype.ySpacing = height / 1000.0;
+    fill.filltype.angle = 0.0;
+    fill.filltype.lineItemCount = 4;
+
+    // A running bond: horizontal joints every unit, vertical joints every second unit, shifted by
+    // half a brick from course to course.
+    struct Line {
+        double direction;
+        double offset;
+        double partLengths[2];
+    };
+    const double upright = 1.5707963267948966;
+    const Line lines[4] = {
+        {upright, 0.0, {1.0, 1.0}}, {0.0, 0.0, {2.0, 0.0}}, {upright, 1.0, {1.0, 1.0}}, {0.0, 1.0, {2.0, 0.0}}};
+    API_AttributeDef defs;
+    std::memset(static_cast<void*>(&defs), 0, sizeof defs);
+    defs.fillLineItems = reinterpret_cast<API_FillLine**>(BMAllocateHandle(4 * sizeof(API_FillLine), ALLCLEAR, 0));
+    defs.fillLineLengths = reinterpret_cast<double**>(BMAllocateHandle(8 * sizeof(double), ALLCLEAR, 0));
+    if (defs.fillLineItems == nullptr || defs.fillLineLengths == nullptr) {
+        BMKillHandle(reinterpret_cast<GSHandle*>(&defs.fillLineItems));
+        BMKillHandle(reinterpret_cast<GSHandle*>(&defs.fillLineLengths));
+        return ulbar::CreateAttributeIndex(0);
+    }
+    for (int i = 0; i < 4; ++i) {
+        API_FillLine& item = (*defs.fillLineItems)[i];
+        item.spacing = 2.0;
+        item.direction = lines[i].direction;
+        item.offsetAlongLine = 0.0;
+        item.offset = {lines[i].offset, lines[i].offset};
+        item.partCount = 2;
+        item.firstPart = 2 * i;
+        (*defs.fillLineLengths)[2 * i] = lines[i].partLengths[0];
+        (*defs.fillLineLengths)[2 * i + 1] = lines[i].partLengths[1];
+    }
+    ACAPI_Attribute_Create(&fill, &defs);
+    fill.header.uniStringNamePtr = nullptr;
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    ACAPI_Attribute_Move(GS::Array<API_AttributeFolder>(), GS::Array<API_Guid>{fill.header.guid}, *folder);
+#endif
+    ACAPI_DisposeAttrDefsHdls(&defs);
+    return fill.header.index;
+}
+
+// The surface of the block's name: its basic colour values reset when it exists; otherwise made
+// with the brick hatch and the texture picture. Answers its index, 0 when it could not be made.
+API_AttributeIndex Surface(const std::string& name, const GS::UniString& brand, double width, double height)
+{
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    API_AttributeFolder surfaceFolder;
+    CreateAttributeFolder(brand, API_MaterialID, surfaceFolder);
+#endif
+    API_Attribute surface;
+    surface.header.typeID = API_MaterialID;
+    SetHeaderName(surface.header, name);
+    const GSErrCode found = ACAPI_Attribute_Get(&surface);
+    // The texture location a read attaches belongs to the reader.
+    const std::unique_ptr<IO::Location> readLocation(surface.material.texture.fileLocation);
+
+    surface.material.surfaceType = 0;
+    surface.material.ambientPercent = 100;
+    surface.material.diffusePercent = 100;
+    surface.material.surfaceColor = {1.0, 1.0, 1.0};
+    if (found == NoError) {
+        ACAPI_Attribute_Modify(&surface, nullptr);
+        return surface.header.index;
+    }
+
+    API_AttributeIndex fill = ulbar::CreateAttributeIndex(0);
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    API_AttributeFolder fillFolder;
+    if (CreateAttributeFolder(brand, API_FilltypeID, fillFolder) == NoError)
+        fill = HatchFill(brand, width, height, &fillFolder);
+#else
+    fill = HatchFill(brand, width, height, nullptr);
+#endif
+    surface.material.vectorialFill = fill;
+
+    IO::Location picture = TextureInLibrary();
+    API_Texture& texture = surface.material.texture;
+    std::memset(static_cast<void*>(&texture), 0, sizeof texture);
+    texture.status = 0x1000;
+    texture.xSize = width / 1000.0;
+    texture.ySize = 2.0 * height / 1000.0;
+    texture.rotation = 0.0;
+    const GS::UniString textureName(TextureFileName);
+    std::copy(textureName.ToUStr(), textureName.ToUStr() + textureName.GetLength(), texture.name);
+    texture.fileLocation = &picture;
+    texture.fileLocationIsLibraryPart = false;
+    ACAPI_Attribute_Create(&surface, nullptr);
+    texture.fileLocation = nullptr;
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    ACAPI_Attribute_Move(GS::Array<API_AttributeFolder>(), GS::Array<API_Guid>{surface.header.guid}, surfaceFolder);
+#endif
+    return surface.header.index;
+}
+
+void ConvertPriority(Int32* uiPriority, Int32* elementPriority)
+{
+#if HOST_HAS_GROUPED_FUNCTIONS
+    ACAPI_Element_UI2ElemPriority(uiPriority, elementPriority);
+#else
+    ACAPI_Goodies(APIAny_UI2ElemPriorityID, uiPriority, elementPriority, nullptr, nullptr);
+#endif
+}
+
+// A catalogue priority as a whole number, truncated toward zero and kept within 32 bits.
+Int32 UiPriority(double priority)
+{
+    if (priority >= static_cast<double>(std::numeric_limits<Int32>::max()))
+        return std::numeric_limits<Int32>::max();
+    if (priority <= static_cast<double>(std::numeric_limits<Int32>::min()))
+        return std::numeric_limits<Int32>::min();
+    return static_cast<Int32>(priority);
+}
+
+// The property values of a new building material, in the order they are written.
+struct PropertyValue {
+    const char* key;
+    std::unique_ptr<GS::UniString> BuildingMaterial::*text;
+    std::unique_ptr<double> BuildingMaterial::*number;
+    double scale;  // for numbers: millimetres become metres
+};
+
+const PropertyValue PropertyValues[] = {
+    {"manufacturer", &BuildingMaterial::manufacturer, nullptr, 1.0},
+    {"brand", &BuildingMaterial::brand, nullptr, 1.0},
+    {"name", nullptr, nullptr, 1.0},  // the name itself, when it is not empty
+    {"description", &BuildingMaterial::description, nullptr, 1.0},
+    {"thermalConductivity", nullptr, &BuildingMaterial::thermalConductivity, 1.0},
+    {"density", nullptr, &BuildingMaterial::density, 1.0},
+    {"heatCapacity", nullptr, &BuildingMaterial::heatCapacity, 1.0},
+    {"embodiedEnergy", nullptr, &BuildingMaterial::embodiedEnergy, 1.0},
+    {"embodiedCarbon", nullptr, &BuildingMaterial::embodiedCarbon, 1.0},
+    {"porosity", nullptr, &BuildingMaterial::porosity, 1.0},
+    {"specificHeat", nullptr, &BuildingMaterial::specificHeat, 1.0},
+    {"N2OContent", nullptr, &BuildingMaterial::n2oContent, 1.0},
+    {"COContent", nullptr, &BuildingMaterial::coContent, 1.0},
+    {"CO2Content", nullptr, &BuildingMaterial::co2Content, 1.0},
+    {"height", nullptr, &BuildingMaterial::height, 0.001},
+    {"width", nullptr, &BuildingMaterial::width, 0.001},
+    {"depth", nullptr, &BuildingMaterial::depth, 0.001},
+    {"compressiveStrength", nullptr, &BuildingMaterial::compressiveStrength, 1.0},
+    {"compressiveStrengthClass", &BuildingMaterial::compressiveStrengthClass, nullptr, 1.0},
+    {"fireProtectionClass", &BuildingMaterial::fireProtectionClass, nullptr, 1.0},
+    {"url", &BuildingMaterial::dataSource, nullptr, 1.0},
+    {"fireResistanceLB", &BuildingMaterial::fireResistanceLoadBearing, nullptr, 1.0},
+    {"fireResistanceNLB", &BuildingMaterial::fireResistanceNotLoadBearing, nullptr, 1.0},
+    {"uValue", nullptr, &BuildingMaterial::uValue, 1.0},
+    {"soundInsulation", nullptr, &BuildingMaterial::soundInsulation, 1.0},
+};
+
+// The value of one row for the block, or nothing when the block has none.
+std::optional<API_Variant> ValueOf(const PropertyValue& row, const BuildingMaterial& material)
+{
+    API_Variant variant;
+    if (row.number != nullptr) {
+        if (material.*row.number == nullptr)
+            return std::nullopt;
+        variant.type = API_PropertyRealValueType;
+        variant.doubleValue = *(material.*row.number) * row.scale;
+        return variant;
+    }
+    const GS::UniString* text = row.text != nullptr ? (material.*row.text).get() : &material.name;
+    if (text == nullptr || (row.text == nullptr && text->IsEmpty()))
+        return std::nullopt;
+    variant.type = API_PropertyStringValueType;
+    variant.uniStringValue = *text;
+    return variant;
+}
+
+// The block's property values on its new building material. A key the table does not hold (its
+// definition was not found) is left out.
+void WritePropertyValues(const API_Attr_Head& head, const BuildingMaterial& material)
+{
+    for (const PropertyValue& row : PropertyValues) {
+        const std::optional<API_Variant> value = ValueOf(row, material);
+        API_Guid definition = APINULLGuid;
+        if (!value || !propName2Guid.Get(GS::UniString(row.key), &definition) || definition == APINULLGuid)
+            continue;
+        API_Property property;
+        ACAPI_Attribute_GetPropertyValue(head, definition, property);
+        property.value.singleVariant.variant = *value;
+        property.status = API_Property_HasValue;
+        property.value.variantStatus = API_VariantStatusNormal;
+        property.isDefault = false;
+        ACAPI_Attribute_SetProperty(head, property);
+    }
+}
+
+// Makes the block a building material of the project: updated in place when one of its name
+// exists, otherwise created in its brand's folder with its classification and property values.
+// Answers whether the building material was written; a failure is reported.
+bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_Guid& item)
+{
+    const std::string name = AttributeName(material);
+    API_Attribute attribute;
+    attribute.header.typeID = API_BuildingMaterialID;
+    SetHeaderName(attribute.header, name);
+    const bool exists = ACAPI_Attribute_Get(&attribute) == NoError;
+
+    API_BuildingMaterialType& buildingMaterial = attribute.buildingMaterial;
+    buildingMaterial.manufacturer = nullptr;
+    buildingMaterial.description = nullptr;
+    buildingMaterial.cutFill = ulbar::CreateAttributeIndex(1);
+    buildingMaterial.cutFillPen = 4;
+    buildingMaterial.cutFillBackgroundPen = 0;
+    buildingMaterial.cutSurfaceSetting = 1;
+    // An existing priority is converted again only when the catalogue gives a new one.
+    if (material.intersectionPriority != nullptr || !exists) {
+        Int32 uiPriority = material.intersectionPriority != nullptr ? UiPriority(*material.intersectionPriority)
+                                                                    : buildingMaterial.connectionPriority;
+        ConvertPriority(&uiPriority, &buildingMaterial.connectionPriority);
+    }
+    if (material.thermalConductivity != nullptr)
+        buildingMaterial.thermalConductivity = *material.thermalConductivity;
+    if (material.density != nullptr)
+        buildingMaterial.density = *material.density;
+    if (material.heatCapacity != nullptr)
+        buildingMaterial.heatCapacity = *material.heatCapacity;
+    SetIfSet(buildingMaterial.description, material.description.get());
+    SetIfSet(buildingMaterial.manufacturer, material.manufacturer.get());
+    const std::unique_ptr<GS::UniString> description(buildingMaterial.description);
+    const std::unique_ptr<GS::UniString> manufacturer(buildingMaterial.manufacturer);
+    if (material.embodiedEnergy != nullptr)
+        buildingMaterial.embodiedEnergy = *material.embodiedEnergy;
+    if (material.embodiedCarbon != nullptr)
+        buildingMaterial.embodiedCarbon = *material.embodiedCarbon;
+    buildingMaterial.physicalPropertiesSet = true;
+
+    buildingMaterial.cutFillPen = NearestPen(material, buildingMaterial.cutFillPen);
+    // Without a brand and a texture size there is nothing to name or size a surface by.
+    if (material.brand != nullptr && material.textureWidth != nullptr && material.textureHeight != nullptr)
+        buildingMaterial.cutSurface = Surface(name, *material.brand, *material.textureWidth, *material.textureHeight);
+
+    GSErrCode error = NoError;
+    if (exists) {
+        error = ACAPI_Attribute_Modify(&attribute, nullptr);
+    } else {
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+        API_AttributeFolder folder;
+        CreateAttributeFolder(material.brand != nullptr ? *material.brand : GS::UniString(), API_BuildingMaterialID,
+                              folder);
+#endif
+        error = ACAPI_Attribute_Create(&attribute, nullptr);
+        ACAPI_Attribute_AddClassificationItem(attribute.header, item);
+        WritePropertyValues(attribute.header, material);
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+        ACAPI_Attribute_Move(GS::Array<API_AttributeFolder>(), GS::Array<API_Guid>{attribute.header.guid}, folder);
+#endif
+    }
+    buildingMaterial.manufacturer = nullptr;
+    buildingMaterial.description = nullptr;
+    if (error != NoError)
+        ACAPI_WriteReport("Error while creating/updating Building Material: %s", true, name.c_str());
+    return error == NoError;
+}
+
+// Placeholders of the steps still to come: each changes nothing and lets the import go on.
 
 bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& /*material*/)
 {
@@ -458,8 +878,11 @@ void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, cons
         if (!CreateOrUpdateBuildingMaterial(*material, item))
             return;
         if (calculationGroup != APINULLGuid &&
-            !AddBuildingMaterialToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup))
+            !AddBuildingMaterialToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup)) {
+            ACAPI_WriteReport("Error while adding Building Material to material list: %s", true,
+                              material->name.ToUtf8().c_str());
             return;
+        }
         // Blocks of the second brand are not laid as walls of their own.
         if (brand != Brand::Venthora && !CreateOrUpdateSingleSkinComposite(*material))
             return;
@@ -476,6 +899,42 @@ void ShowFinalAlert()
 }  // namespace
 
 GS::HashTable<GS::UniString, API_Guid> propName2Guid;
+
+void SetIfSet(GS::UniString*& target, const GS::UniString* source)
+{
+    if (source != nullptr)
+        target = new GS::UniString(*source);
+}
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_AttributeFolder& result)
+{
+    result = API_AttributeFolder();
+    result.typeID = type;
+    API_AttributeFolderContent root;
+    if (const GSErrCode error = ACAPI_Attribute_GetFolderContent(result, root); error != NoError)
+        return error;
+    if (const API_AttributeFolder* addOnFolder = SubFolderNamed(root, AddOnFolderName)) {
+        result = *addOnFolder;
+    } else {
+        result.path = {GS::UniString(AddOnFolderName)};
+        if (const GSErrCode error = ACAPI_Attribute_CreateFolder(result); error != NoError)
+            return error;
+    }
+    if (name.IsEmpty())
+        return NoError;
+    // A fresh record: what the host appends must be the add-on folder's sub-folders only.
+    API_AttributeFolderContent addOnContent;
+    if (const GSErrCode error = ACAPI_Attribute_GetFolderContent(result, addOnContent); error != NoError)
+        return error;
+    if (const API_AttributeFolder* folder = SubFolderNamed(addOnContent, name)) {
+        result = *folder;
+        return NoError;
+    }
+    result.path = {GS::UniString(AddOnFolderName), name};
+    return ACAPI_Attribute_CreateFolder(result);
+}
+#endif
 
 GSErrCode FindOrCreateClassificationClass(const GS::UniString& id, API_Guid& guid)
 {

@@ -24,6 +24,16 @@ extern GS::HashTable<GS::UniString, API_Guid> propName2Guid;
 // list; a group without that list, or a block without a catalogue GUID, adds nothing.
 bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short kind, API_Guid calculationGroup);
 
+// Gives a host record's text field a new copy of `source` when there is one; otherwise the field
+// keeps its value. The caller releases the copy once the host has read the record.
+void SetIfSet(GS::UniString*& target, const GS::UniString* source);
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+// The add-on's folder "Porix" at the top of the attribute type, or (with a name) the folder of
+// that name in it; found or made. Answers the first host error, with `result` as far as it got.
+GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_AttributeFolder& result);
+#endif
+
 // The text a material list shows for a block: its name, then its figures.
 GS::UniString MaterialListText(const BuildingMaterial& material);
 

@@ -3,6 +3,7 @@
 // of this host version. The functions are served through the table the host hands over when it
 // binds the bundle (see HostBinding.hpp); the glue library linked into the bundle forwards them.
 #include <cstdarg>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -388,6 +389,9 @@ struct API_BuildingMaterialType {
 
 // One attribute of any type; `header.typeID` says which member is meant.
 union API_Attribute {
+    // Zero-filled, as the host's records are before a call.
+    API_Attribute() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+
     API_Attr_Head header;
 #if HOST_HAS_PEN_ATTRIBUTE_TYPE
     API_PenType pen;
