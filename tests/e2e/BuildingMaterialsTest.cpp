@@ -1,0 +1,413 @@
+// Menu item 1 through the real bundle, as far as the building materials go: one per catalogue block
+// with its cut fill pen, priority, surface, hatch fill and texture, classification and property
+// values, filed into the add-on's folders where the host has them.
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include "HostTestSupport.hpp"
+#include "Simulator.hpp"
+#include "TestServer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+using testsupport::TestServer;
+
+constexpr short TextsList = 32600;
+
+const HostFunctionTable& Table()
+{
+    return hostsim::Host::FunctionTable();
+}
+
+std::string Text(short item)
+{
+    return testsupport::ResourceText(testsupport::Bundle().resources, TextsList, item);
+}
+
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToUniString().ToUtf8();
+}
+
+int Number(const API_AttributeIndex& index)
+{
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    return index.ToInt32();
+#else
+    return index;
+#endif
+}
+
+// What a test looks at of one attribute, read through the host's interface.
+struct Attribute {
+    std::string name;
+    int index = 0;
+    API_Guid guid = APINULLGuid;
+    API_Attribute record;
+    std::string textureLocation;  // a surface's picture, as text
+};
+
+Attribute Viewed(API_Attribute& record)
+{
+    Attribute attribute;
+    attribute.name = record.header.name;
+    attribute.index = Number(record.header.index);
+    attribute.guid = record.header.guid;
+    if (record.header.typeID == API_MaterialID && record.material.texture.fileLocation != nullptr) {
+        attribute.textureLocation = record.material.texture.fileLocation->ToDisplayText().ToUtf8();
+        delete record.material.texture.fileLocation;
+        record.material.texture.fileLocation = nullptr;
+    }
+    attribute.record = record;
+    return attribute;
+}
+
+// Every attribute of a type, by name.
+std::map<std::string, Attribute> AttributesOf(API_AttrTypeID type)
+{
+    std::map<std::string, Attribute> attributes;
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    GS::Array<API_Attribute> records;
+    Table().ACAPI_Attribute_GetAttributesByType(type, records);
+    for (API_Attribute& record : records) {
+        const Attribute attribute = Viewed(record);
+        attributes[attribute.name] = attribute;
+    }
+#else
+    API_AttributeIndex count = 0;
+    Table().ACAPI_Attribute_GetNum(type, &count);
+    for (int index = 1; index <= count; ++index) {
+        API_Attribute record;
+        record.header.typeID = type;
+        record.header.index = index;
+        if (Table().ACAPI_Attribute_Get(&record) == NoError) {
+            const Attribute attribute = Viewed(record);
+            attributes[attribute.name] = attribute;
+        }
+    }
+#endif
+    return attributes;
+}
+
+std::vector<std::string> NamesOf(const std::map<std::string, Attribute>& attributes)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, attribute] : attributes)
+        names.push_back(name);
+    return names;
+}
+
+// The GUID of the add-on's definition named by resource item `item`.
+API_Guid DefinitionGuid(short item)
+{
+    GS::Array<API_PropertyGroup> groups;
+    Table().ACAPI_Property_GetPropertyGroups(groups);
+    for (const API_PropertyGroup& group : groups) {
+        if (group.name.ToUtf8() != Text(11))
+            continue;
+        GS::Array<API_PropertyDefinition> definitions;
+        Table().ACAPI_Property_GetPropertyDefinitions(group.guid, definitions);
+        for (const API_PropertyDefinition& definition : definitions)
+            if (definition.name.ToUtf8() == Text(item))
+                return definition.guid;
+    }
+    return APINULLGuid;
+}
+
+// An attribute's value of the definition named by resource item `item`: its text or number as
+// text, or "-" when it has none of its own.
+std::string PropertyValue(const Attribute& attribute, short item)
+{
+    API_Property property;
+    if (Table().ACAPI_Attribute_GetPropertyValue(attribute.record.header, DefinitionGuid(item), property) != NoError ||
+        property.status != API_Property_HasValue || property.isDefault)
+        return "-";
+    const API_Variant& value = property.value.singleVariant.variant;
+    if (value.type == API_PropertyStringValueType)
+        return value.uniStringValue.ToUtf8();
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value.doubleValue);
+    return text;
+}
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+// The names of the attributes directly in the folder `path` of a type.
+std::set<std::string> FolderContent(API_AttrTypeID type, const std::vector<std::string>& path)
+{
+    API_AttributeFolder folder;
+    folder.typeID = type;
+    for (const std::string& name : path)
+        folder.path.Push(GS::UniString(name));
+    API_AttributeFolderContent content;
+    Table().ACAPI_Attribute_GetFolderContent(folder, content);
+    std::set<std::string> names;
+    for (const API_Guid& guid : content.attributeIds) {
+        API_Attribute record;
+        record.header.typeID = type;
+        record.header.guid = guid;
+        if (Table().ACAPI_Attribute_Get(&record) == NoError)
+            names.insert(Viewed(record).name);
+    }
+    return names;
+}
+#endif
+
+// The shipped catalogue's blocks.
+rapidjson::Document ShippedBlocks()
+{
+    rapidjson::Document document;
+    document.Parse(testsupport::ReadFile(testsupport::Bundle().addOnFolder + "/buildingmaterials.json").c_str());
+    return document;
+}
+
+class BuildingMaterials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* why = std::getenv("PORIX_NAMESPACE_UNAVAILABLE"))
+            GTEST_SKIP() << "needs a private network namespace: " << why;
+        hostsim::HostOptions options;
+        options.dataFolder = scratch / "user data";
+        options.libraryFolder = scratch / "library";
+        fs::create_directories(options.libraryFolder);
+        libraryFolder = options.libraryFolder;
+        host = std::make_unique<hostsim::Host>(options);
+    }
+
+    std::string Load()
+    {
+        const hostsim::LoadResult loaded = host->Load(testsupport::Bundle().addOnFolder);
+        return loaded.loaded ? "" : loaded.error;
+    }
+
+    GSErrCode Import() { return host->RunMenuCommand(32700, 1); }
+
+    // The reports after the download failures every run without a server starts with.
+    std::vector<std::string> Reports() const
+    {
+        std::vector<std::string> reports;
+        for (const std::string& report : testsupport::ReportTexts(host->GetJournal()))
+            if (report.find("downloading") == std::string::npos)
+                reports.push_back(report);
+        return reports;
+    }
+
+    // Serves a catalogue of the given blocks (JSON objects) and no composites.
+    std::unique_ptr<TestServer> Serve(const std::vector<std::string>& blocks) const
+    {
+        std::string document = "[";
+        for (const std::string& block : blocks)
+            document += (document.size() > 1 ? "," : "") + block;
+        auto server = std::make_unique<TestServer>(80);
+        server->Set("/application-data/porix/buildingmaterials.json", {200, document + "]", ""});
+        server->Set("/application-data/porix/composites.json", {200, "[]", ""});
+        return server;
+    }
+
+    TempFolder scratch;
+    std::string libraryFolder;
+    std::unique_ptr<hostsim::Host> host;
+};
+
+TEST_F(BuildingMaterials, AFirstImportMakesOnePerBlockWithItsLook)
+{
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+
+    const rapidjson::Document blocks = ShippedBlocks();
+    std::set<std::string> shippedNames;
+    std::set<std::string> fillNames;
+    for (const rapidjson::Value& block : blocks.GetArray()) {
+        shippedNames.insert(block["Name"].GetString());
+        char fill[128];
+        std::snprintf(fill, sizeof fill, "%s %0.1fx%0.1f", block["Brand"].GetString(),
+                      block["TextureWidth"].GetDouble(), block["TextureHeight"].GetDouble());
+        fillNames.insert(fill);
+    }
+    const std::map<std::string, Attribute> buildingMaterials = AttributesOf(API_BuildingMaterialID);
+    EXPECT_EQ(NamesOf(buildingMaterials), std::vector<std::string>(shippedNames.begin(), shippedNames.end()));
+    const std::map<std::string, Attribute> surfaces = AttributesOf(API_MaterialID);
+    EXPECT_EQ(NamesOf(surfaces), std::vector<std::string>(shippedNames.begin(), shippedNames.end()));
+    // The project's own solid fill, and one hatch per brand and texture size.
+    std::vector<std::string> expectedFills(fillNames.begin(), fillNames.end());
+    expectedFills.insert(expectedFills.begin(), "Solid Fill");
+    std::map<std::string, Attribute> fills = AttributesOf(API_FilltypeID);
+    EXPECT_EQ(NamesOf(fills), expectedFills);
+
+    // The first block of the shipped catalogue, as the document gives it.
+    const rapidjson::Value& block = blocks[0];
+    const std::string name = block["Name"].GetString();
+    ASSERT_EQ(buildingMaterials.count(name), 1u);
+    const API_BuildingMaterialType& material = buildingMaterials.at(name).record.buildingMaterial;
+    EXPECT_EQ(material.thermalConductivity, block["ThermalConductivity"].GetDouble());
+    EXPECT_EQ(material.density, block["Density"].GetDouble());
+    EXPECT_EQ(material.heatCapacity, block["HeatCapacity"].GetDouble());
+    EXPECT_EQ(material.embodiedEnergy, block["EmbodiedEnergy"].GetDouble());
+    EXPECT_EQ(material.embodiedCarbon, block["EmbodiedCarbon"].GetDouble());
+    EXPECT_EQ(Number(material.cutFill), 1);
+    EXPECT_EQ(material.cutFillBackgroundPen, 0);
+    EXPECT_EQ(material.cutSurfaceSetting, 1);
+    EXPECT_TRUE(material.physicalPropertiesSet);
+    EXPECT_EQ(Number(material.cutSurface), surfaces.at(name).index);
+
+    const Attribute& surface = surfaces.at(name);
+    EXPECT_EQ(surface.record.material.ambientPercent, 100);
+    EXPECT_EQ(surface.record.material.diffusePercent, 100);
+    EXPECT_EQ(surface.record.material.surfaceColor.red + surface.record.material.surfaceColor.green +
+                  surface.record.material.surfaceColor.blue,
+              3.0);
+    EXPECT_EQ(surface.record.material.texture.xSize, block["TextureWidth"].GetDouble() / 1000);
+    EXPECT_EQ(surface.record.material.texture.ySize, 2 * block["TextureHeight"].GetDouble() / 1000);
+    EXPECT_EQ(GS::UniString(surface.record.material.texture.name).ToUtf8(), "PorixBrick.jpg");
+    const std::string picture = libraryFolder + "/Porix Textures Library/PorixBrick.jpg";
+    EXPECT_EQ(surface.textureLocation, picture);
+    EXPECT_TRUE(fs::is_regular_file(picture));
+    EXPECT_EQ(host->GetProject().libraryParts.size(), 1u) << "the picture is registered once";
+
+    char fillName[128];
+    std::snprintf(fillName, sizeof fillName, "%s %0.1fx%0.1f", block["Brand"].GetString(),
+                  block["TextureWidth"].GetDouble(), block["TextureHeight"].GetDouble());
+    ASSERT_EQ(fills.count(fillName), 1u);
+    EXPECT_EQ(Number(surface.record.material.vectorialFill), fills.at(fillName).index);
+    const API_FilltypeType& hatch = fills.at(fillName).record.filltype;
+    EXPECT_EQ(hatch.xSpacing, block["TextureWidth"].GetDouble() / 1000 * 0.5);
+    EXPECT_EQ(hatch.ySpacing, block["TextureHeight"].GetDouble() / 1000);
+    EXPECT_EQ(hatch.lineItemCount, 4);
+
+    // Property values: texts, numbers and lengths in metres.
+    const Attribute& kelto = buildingMaterials.at(name);
+    EXPECT_EQ(PropertyValue(kelto, 16), name);
+    EXPECT_EQ(PropertyValue(kelto, 15), "Kelto");
+    EXPECT_EQ(PropertyValue(kelto, 28), "0.249");
+    EXPECT_EQ(PropertyValue(kelto, 41), "0.31");
+    EXPECT_EQ(PropertyValue(kelto, 31), block["CompressiveStrengthClass"].GetString());
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    std::set<std::string> keltoBlocks;
+    for (const rapidjson::Value& each : blocks.GetArray())
+        if (std::string(each["Brand"].GetString()) == "Kelto")
+            keltoBlocks.insert(each["Name"].GetString());
+    EXPECT_EQ(FolderContent(API_BuildingMaterialID, {"Porix", "Kelto"}), keltoBlocks);
+    EXPECT_EQ(FolderContent(API_MaterialID, {"Porix", "Kelto"}), keltoBlocks);
+    EXPECT_EQ(FolderContent(API_BuildingMaterialID, {}), std::set<std::string>{}) << "nothing at the top level";
+#endif
+}
+
+TEST_F(BuildingMaterials, TheSecondBrandIsNotOfferedTheStrengthAndFireRows)
+{
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const rapidjson::Document blocks = ShippedBlocks();
+    const std::map<std::string, Attribute> buildingMaterials = AttributesOf(API_BuildingMaterialID);
+    for (const rapidjson::Value& block : blocks.GetArray()) {
+        if (std::string(block["Brand"].GetString()) != "Venthora")
+            continue;
+        const Attribute& venthora = buildingMaterials.at(block["Name"].GetString());
+        EXPECT_EQ(PropertyValue(venthora, 15), "Venthora");
+        for (const short item : {31, 32, 33, 34})
+            EXPECT_EQ(PropertyValue(venthora, item), "-") << Text(item);
+    }
+}
+
+// What a second import must leave as it is: every attribute's name, index and GUID, the folders,
+// the library parts.
+std::string Snapshot(hostsim::Host& host)
+{
+    std::string snapshot;
+    for (const API_AttrTypeID type : {API_BuildingMaterialID, API_MaterialID, API_FilltypeID})
+        for (const auto& [name, attribute] : AttributesOf(type))
+            snapshot += std::to_string(type) + " " + std::to_string(attribute.index) + " " + GuidText(attribute.guid) +
+                        " " + name + "\n";
+    snapshot += std::to_string(host.GetProject().attributeFolders.size()) + " folders\n";
+    snapshot += std::to_string(host.GetProject().libraryParts.size()) + " library parts\n";
+    return snapshot;
+}
+
+TEST_F(BuildingMaterials, ASecondImportUpdatesInPlace)
+{
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const std::string first = Snapshot(*host);
+    const std::string firstName = ShippedBlocks()[0]["Name"].GetString();
+    const std::string uValue = PropertyValue(AttributesOf(API_BuildingMaterialID).at(firstName), 41);
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Snapshot(*host), first);
+    EXPECT_EQ(PropertyValue(AttributesOf(API_BuildingMaterialID).at(firstName), 41), uValue);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+}
+
+TEST_F(BuildingMaterials, AFailedBlockStopsTheLaterOnesAfterItsOneMessage)
+{
+    // The third block has no name the host accepts.
+    const std::unique_ptr<TestServer> server = Serve({
+        R"({"Name": "One", "Brand": "venthora", "Guid": "11111111-0000-4000-8000-000000000001"})",
+        R"({"Name": "Two", "Brand": "Venthora", "Guid": "11111111-0000-4000-8000-000000000002"})",
+        R"({"Name": "", "Brand": "Kelto", "Guid": "11111111-0000-4000-8000-000000000003"})",
+        R"({"Name": "Four", "Brand": "Kelto", "Guid": "11111111-0000-4000-8000-000000000004"})",
+        R"({"Name": "Five", "Brand": "Kelto", "Guid": "11111111-0000-4000-8000-000000000005"})",
+    });
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"Error while creating/updating Building Material: "});
+    EXPECT_EQ(NamesOf(AttributesOf(API_BuildingMaterialID)), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(testsupport::AlertTexts(host->GetJournal()).size(), 1u) << "the composites still follow";
+}
+
+struct PenCase : testsupport::NamedCase {
+    std::vector<std::array<double, 3>> pens;  // from index 1
+    std::string colour;                       // the block's colour members
+    Int16 expectedPen;
+};
+
+class NearestPen : public BuildingMaterials, public ::testing::WithParamInterface<PenCase> {};
+
+TEST_P(NearestPen, IsTheCutFillPen)
+{
+    const PenCase& row = GetParam();
+    std::vector<hostsim::Pen>& pens = host->GetProject().pens;
+    pens.clear();
+    for (const auto& [red, green, blue] : row.pens)
+        pens.push_back({static_cast<Int16>(pens.size() + 1), red, green, blue, 0.25, ""});
+    const std::unique_ptr<TestServer> server = Serve({R"({"Name": "Block", "Brand": "Kelto")" + row.colour + "}"});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const std::map<std::string, Attribute> buildingMaterials = AttributesOf(API_BuildingMaterialID);
+    ASSERT_EQ(buildingMaterials.count("Block"), 1u);
+    EXPECT_EQ(buildingMaterials.at("Block").record.buildingMaterial.cutFillPen, row.expectedPen);
+}
+
+constexpr double Dark = 254.0 / 255;
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildingMaterials, NearestPen,
+    ::testing::Values(
+        // The exact colour wins over a darker neighbour, white included.
+        PenCase{{"ExactWhite"}, {{Dark, Dark, Dark}, {1, 1, 1}}, R"(, "Red": 255, "Green": 255, "Blue": 255)", 2},
+        PenCase{{"ExactColour"},
+                {{0, 0, 0}, {187 / 255.0, 104 / 255.0, 72 / 255.0}, {186 / 255.0, 104 / 255.0, 72 / 255.0}},
+                R"(, "Red": 187, "Green": 104, "Blue": 72)",
+                2},
+        PenCase{{"TieKeepsTheEarlierPen"}, {{0, 0, 0}, {0.5, 0.5, 0.5}, {0.5, 0.5, 0.5}}, R"(, "Red": 128)", 2},
+        // Without a colour the block is white; nothing nearer than 3.0 keeps the first pen.
+        PenCase{{"NoColourIsWhite"}, {{0, 0, 0}, {1, 1, 1}}, "", 2},
+        PenCase{{"NothingNearKeepsTheFirst"}, {{1, 1, 1}, {1, 1, 1}}, R"(, "Red": 0, "Green": 0, "Blue": 0)", 1},
+        // A component outside 0 to 255 is no colour value.
+        PenCase{{"OutOfRangeIsWhite"}, {{0, 0, 0}, {1, 1, 1}}, R"(, "Red": 65535, "Green": -1, "Blue": 256)", 2},
+        PenCase{{"NoPensKeepThePreset"}, {}, R"(, "Red": 0)", 4}),
+    testsupport::CaseName());
+
+}  // namespace
