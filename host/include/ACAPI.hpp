@@ -462,6 +462,188 @@ constexpr API_EnvironmentID APIEnv_GetLibrariesID = HostFourCharCode("GLIB");
 // GS::Array<IO::Location>* files, par3: const bool* overwrite).
 constexpr API_EnvironmentID APIEnv_CopyFilesIntoLibraryID = HostFourCharCode("CFIL");
 
+// ---- Elements, library parts (records the support library passes on) -----------------------
+// Only what the support library hands over is modelled; the simulated host does not serve these.
+// Records with a GUID in them are zero-filled by aggregate initialisation (`API_Elem_Head head{}`).
+
+// The element types. A few are named; the host knows many more.
+enum API_ElemTypeID : Int32 {
+    API_ZombieElemID = 0,
+    API_WallID = 1,
+    API_ColumnID = 2,
+    API_BeamID = 3,
+    API_WindowID = 4,
+    API_DoorID = 5,
+    API_ObjectID = 6,
+    API_LampID = 7,
+    API_SlabID = 8
+};
+
+// Tells apart elements of one type that the host builds differently (0: the generic one).
+using API_ElemVariationID = Int32;
+constexpr API_ElemVariationID APIVarId_Generic = 0;
+
+// An element type as hosts 26 and 27 name it.
+struct API_ElemType {
+    API_ElemTypeID typeID;
+    API_ElemVariationID variationID;
+    API_Guid classificationID;
+};
+
+// What every element record starts with.
+struct API_Elem_Head {
+    API_ElemTypeID typeID;
+    API_ElemVariationID variationID;
+    API_Guid guid;
+    Int16 floorInd;
+    API_Guid layer;
+};
+
+struct API_ObjectType {
+    API_Elem_Head head;
+    Int32 libInd;
+    API_Coord pos;
+    double angle;
+};
+
+// One element of any type; `header.typeID` says which member is meant.
+union API_Element {
+    API_Elem_Head header;
+    API_ObjectType object;
+};
+
+// Placeable objects' default settings.
+struct API_ObjectSettingsPars {
+    API_Elem_Head elemHead;
+    Int32 libInd;
+};
+
+// One parameter of a library part, in host memory handles (API_AddParType**).
+struct API_AddParType {
+    char name[32];
+    Int32 typeID;
+    double value;
+};
+
+// Whose parameters ACAPI_LibraryPart_OpenParameters opens.
+struct API_ParamOwnerType {
+    API_ElemTypeID typeID;
+    API_ElemVariationID variationID;
+    Int32 libInd;
+    API_Guid guid;
+};
+
+struct API_GetParamsType {
+    double a;
+    double b;
+    API_AddParType** params;
+};
+
+// The element a drawing primitive comes from.
+struct API_PrimElemRef {
+    API_ElemTypeID typeID;
+    API_Guid guid;
+};
+
+struct API_PrimElement {
+    Int32 primTypeID;
+    API_PrimElemRef elemRef;
+};
+
+// Called for each drawing primitive of an element's shape.
+using ShapePrimsProc = GSErrCode(const API_PrimElement* primElem, const void* par1, const void* par2, const void* par3);
+
+struct API_SectElemType {
+    API_ElemTypeID typeID;
+    API_Guid guid;
+    API_Guid parentGuid;
+};
+
+// What ACAPI_Element_SearchElementByCoord looks for, and where.
+struct API_ElemSearchPars {
+    API_ElemTypeID typeID;
+    API_Coord loc;
+    Int16 floorInd;
+    API_Guid filterGuid;
+};
+
+struct API_ElemInfo3D {
+    Int32 fbody;  // the element's first and last body in the 3D model
+    Int32 lbody;
+};
+
+enum API_3DTypeID : Int32 { API_3DBodyID = 1, API_3DPgonID = 2, API_3DEdgeID = 3, API_3DVertID = 4 };
+
+struct API_Component3D {
+    API_3DTypeID typeID;
+    Int32 index;
+};
+
+enum API_3DSightID : Int32 { APISight_ModelWindow = 1, APISight_Render = 2 };
+
+// Data an add-on keeps with an element.
+struct API_UserData {
+    Int16 dataVersion;
+    UInt16 platformSign;
+    GSHandle dataHdl;
+};
+
+struct API_ElementMemo {
+    API_Coord** coords;
+    Int32** pends;
+};
+
+// What an element snaps to; hosts name the element type from it.
+enum API_NeigID : Int32 { APINeig_None = 0, APINeig_Wall = 1, APINeig_Colu = 2, APINeig_Beam = 3 };
+
+// The arrangement tools.
+using API_ToolCmdID = Int32;
+constexpr API_ToolCmdID APITool_BringToFront = HostFourCharCode("OFR0");
+constexpr API_ToolCmdID APITool_BringForward = HostFourCharCode("OFR1");
+constexpr API_ToolCmdID APITool_SendToBack = HostFourCharCode("OBA0");
+constexpr API_ToolCmdID APITool_SendBackward = HostFourCharCode("OBA1");
+
+// A section of a library part's file.
+struct API_LibPartSection {
+    Int32 sectType;  // a four-character code
+    Int16 subIdent;
+};
+
+struct API_LibPartDetails {
+    bool fixSize;
+    bool autoHotspot;
+};
+
+// Function codes of ACAPI_Database, ACAPI_Goodies and ACAPI_Environment up to host 26; each
+// names what its leading parameters are, the rest are null.
+using API_DatabaseID = Int32;
+// The offset of the project's coordinates (par1: API_Coord*).
+constexpr API_DatabaseID APIDb_GetOffsetID = HostFourCharCode("GOFS");
+// Switches the 3D window to a sight (par1: the API_3DSightID's value in place of a pointer).
+constexpr API_DatabaseID APIDb_Switch3DSightID = HostFourCharCode("S3DS");
+// Triangulates a polygon (par1: API_ElementMemo*, par2: API_Coord***).
+constexpr API_GoodiesID APIAny_TriangulatePolyID = HostFourCharCode("TRIP");
+// An element type from a neig (par1: const API_NeigID*, par2: API_ElemTypeID*).
+constexpr API_GoodiesID APIAny_NeigIDToElemTypeID = HostFourCharCode("NTOE");
+// Runs a library part's parameter script (par1: API_Elem_Head*, par2: const UInt32* flags).
+constexpr API_GoodiesID APIAny_RunGDLParScriptID = HostFourCharCode("RPAS");
+// The element at a place (par1: const API_ElemSearchPars*, par2: API_Guid*).
+constexpr API_GoodiesID APIAny_SearchElementByCoordID = HostFourCharCode("SELM");
+// Library part parameters (par1: API_ParamOwnerType* or API_GetParamsType*; none to close).
+constexpr API_GoodiesID APIAny_OpenParametersID = HostFourCharCode("OPAR");
+constexpr API_GoodiesID APIAny_CloseParametersID = HostFourCharCode("CPAR");
+constexpr API_GoodiesID APIAny_GetActParametersID = HostFourCharCode("GPAR");
+// Compares two library part unique identifiers (par1, par2: const char*).
+constexpr API_GoodiesID APIAny_CompareLibPartUnIdsID = HostFourCharCode("COMP");
+// A built-in library part's unique identifier (par1: const short* number, par2: char* text).
+constexpr API_GoodiesID APIAny_GetBuiltInLibpartUnIdID = HostFourCharCode("GLUI");
+// Whether library parts are overwritten when saved (par1: const bool*).
+constexpr API_EnvironmentID APIEnv_OverwriteLibPartID = HostFourCharCode("OWLP");
+// Sets the project's libraries (par1: GS::Array<API_LibraryInfo>*).
+constexpr API_EnvironmentID APIEnv_SetLibrariesID = HostFourCharCode("SLIB");
+// Adds a library folder (par1: const IO::Location*).
+constexpr API_EnvironmentID APIEnv_AddLibrariesID = HostFourCharCode("ALIB");
+
 // ---- Host functions -------------------------------------------------------------------------
 // The one variadic function, the report, takes a printf format first and one fixed parameter
 // after it, so the compiler checks every report's arguments against its format.

@@ -14,6 +14,8 @@ constexpr int HostVersion = HOST_VERSION;
 
 // Host 27 groups its functions by topic (ACAPI_MenuItem_..., ACAPI_ProjectSettings_...).
 #define HOST_HAS_GROUPED_FUNCTIONS (HOST_VERSION >= 27)
+// Hosts 26 and 27 name an element type by a record (API_ElemType), the type with its variation.
+#define HOST_HAS_ELEM_TYPE_RECORD (HOST_VERSION >= 26)
 // Hosts 26 and 27 sort attributes into attribute folders.
 #define HOST_HAS_ATTRIBUTE_FOLDERS (HOST_VERSION >= 26)
 // Host 27 holds an attribute index in a class of its own, and pens are no attribute type there.

@@ -105,6 +105,24 @@ std::string Describe(const API_Property& property)
 HOST_IF_PRESENT(
     27, 27, std::string Describe(const API_Pen& pen) { return std::to_string(pen.index); })
 
+// An element is shown by its GUID.
+std::string Describe(const API_Elem_Head& head)
+{
+    return Describe(head.guid);
+}
+
+// A callback is shown as a pointer (it would otherwise turn into a bool).
+std::string Describe(ShapePrimsProc* proc)
+{
+    return proc == nullptr ? "null" : "ptr";
+}
+
+// A text buffer the host fills is not read: shown as a pointer.
+std::string Describe(char* buffer)
+{
+    return buffer == nullptr ? "null" : "ptr";
+}
+
 std::string Describe(const APICommand& command)
 {
     return command ? "command" : "null";
@@ -207,6 +225,202 @@ GSErrCode Service_ACAPI_KeepInMemory(bool keep)
 {
     return TheHost().KeepInMemory(keep);
 }
+
+// ---- Elements, 3D, sights, library parts and libraries ----
+// Not modelled: every call answers that the host does not support it.
+
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Database(API_DatabaseID, void*, void*, void*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_ProjectSetting_GetOffset(API_Coord*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_Element_Get3DInfo(const API_Elem_Head&, API_ElemInfo3D*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_ModelAccess_Get3DInfo(const API_Elem_Head&, API_ElemInfo3D*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_3D_GetNum(API_3DTypeID, Int32*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_ModelAccess_GetNum(API_3DTypeID, Int32*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_3D_GetComponent(API_Component3D*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_ModelAccess_GetComponent(API_Component3D*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_3D_CreateSight(void**) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Sight_CreateSight(void**) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_3D_DeleteSight(void*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Sight_DeleteSight(void*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_3D_SelectSight(void*, void**) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Sight_SelectSight(void*, void**) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_3D_GetCurrentWindowSight(void**) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Sight_GetCurrentWindowSight(void**) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Sight_Switch3DSight(API_3DSightID) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 27, GSErrCode Service_ACAPI_Element_GetUserData(const API_Elem_Head*, API_UserData*, UInt32) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    23, 27, GSErrCode Service_ACAPI_Element_SetUserData(const API_Elem_Head*, const API_UserData*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Element_DeleteUserData(API_Elem_Head*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserData_DeleteUserData(API_Elem_Head*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Polygon_TriangulatePoly(API_ElementMemo*, API_Coord***) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_Element_ShapePrims(const API_Elem_Head&, ShapePrimsProc*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_DrawingPrimitive_ShapePrims(const API_Elem_Head&, ShapePrimsProc*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    26, 26, GSErrCode Service_ACAPI_Goodies_NeigIDToElemType(API_NeigID, API_ElemType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Element_NeigIDToElemType(API_NeigID, API_ElemType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Element_Tool(const GS::Array<API_Guid>&, API_ToolCmdID, void*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Grouping_Tool(const GS::Array<API_Guid>&, API_ToolCmdID, void*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryManagement_RunGDLParScript(API_Elem_Head*, UInt32) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Element_SearchElementByCoord(const API_ElemSearchPars*, API_Guid*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_GetParams(Int32, double*, double*, Int32*, API_AddParType***) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetParams(Int32, double*, double*, Int32*, API_AddParType***) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_OpenParameters(API_ParamOwnerType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_CloseParameters() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetActParameters(API_GetParamsType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_GetSectionList(Int32, Int32*, API_LibPartSection***) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetSectionList(Int32, Int32*, API_LibPartSection***) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_GetSection(Int32, API_LibPartSection*, GSHandle*, GS::UniString*,
+                                               const GS::UniString*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_GetSection(Int32, API_LibPartSection*, GSHandle*, GS::UniString*,
+                                                   const GS::UniString*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_NewSection(const API_LibPartSection*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_NewSection(const API_LibPartSection*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_EndSection() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_EndSection() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_AddSection(const API_LibPartSection*, GSHandle, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_AddSection(const API_LibPartSection*, GSHandle, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_WriteSection(Int32, GSPtr) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_WriteSection(Int32, GSPtr) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_UpdateSection(Int32, const API_LibPartSection*, GSHandle, GS::UniString*,
+                                                  GS::UniString*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_UpdateSection(Int32, const API_LibPartSection*, GSHandle, GS::UniString*,
+                                                      GS::UniString*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_GetSect_ParamDef(const API_LibPart*, API_AddParType**, double*, double*, GSHandle,
+                                                     GSHandle*, GS::UniString*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_GetSect_ParamDef(const API_LibPart*, API_AddParType**, double*, double*,
+                                                         GSHandle, GSHandle*,
+                                                         GS::UniString*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_SetDetails_ParamDef(const API_LibPart*, GSHandle, const API_LibPartDetails*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_SetDetails_ParamDef(const API_LibPart*, GSHandle, const API_LibPartDetails*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_CompareLibPartUnIds(const char*, const char*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryManagement_OverwriteLibPart(bool) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_Create(const API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Create(const API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_Save(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Save(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Register_BuiltInLibrary() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_AddOnIntegration_RegisterBuiltInLibrary() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetBuiltInLibpartUnId(short, char*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_Search(API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Search(API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_Get(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Get(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_LibPart_GetNum(Int32*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetNum(Int32*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryManagement_SetLibraries(const GS::Array<API_LibraryInfo>*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryManagement_AddLibraries(const IO::Location*) { return APIERR_NOTSUPPORTED; })
 
 // ---- Classification and properties ----
 
