@@ -354,8 +354,20 @@ void PrintSummary(const hostsim::Project& project)
     std::size_t definitions = 0;
     for (const hostsim::PropertyGroup& group : project.propertyGroups)
         definitions += group.definitions.size();
-    std::cout << "\n  attribute folders: " << project.attributeFolders.size() << "\n  classification items: " << items
-              << " in " << project.classificationSystems.size() << " systems\n";
+    std::cout << "\n  attribute folders: " << project.attributeFolders.size() << '\n';
+    // Each folder by its path, with the attributes directly in it.
+    for (const hostsim::AttributeFolder& folder : project.attributeFolders) {
+        std::size_t count = 0;
+        const auto found = project.attributes.find(folder.attributeType);
+        if (found != project.attributes.end())
+            for (const hostsim::Attribute& attribute : found->second)
+                count += attribute.folder == folder.path ? 1 : 0;
+        std::string path;
+        for (const std::string& name : folder.path)
+            path += "/" + name;
+        std::cout << "    " << folder.attributeType << ' ' << path << ": " << count << " attributes\n";
+    }
+    std::cout << "  classification items: " << items << " in " << project.classificationSystems.size() << " systems\n";
     // By name, so that a user sees what an import made.
     for (const hostsim::ClassificationSystem& system : project.classificationSystems)
         std::cout << "    " << system.name << ": " << system.items.size() << " root items\n";

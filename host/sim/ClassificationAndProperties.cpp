@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PropertyRecords.hpp"
 #include "PropertyXml.hpp"
 #include "Simulator.hpp"
 
@@ -105,13 +106,10 @@ bool IsPropertyGuid(const Project& project, const GS::Guid& guid)
     return false;
 }
 
-// Whether anything of the project is known by the GUID, so that one the host makes is new.
-bool IsInUse(const Project& project, const GS::Guid& guid)
+// Whether anything of the project but its attributes is known by the GUID; the host asks its
+// index about the attributes, which are too many to scan for each new GUID.
+bool IsInUseOutsideAttributes(const Project& project, const GS::Guid& guid)
 {
-    for (const auto& [type, attributes] : project.attributes)
-        for (const Attribute& attribute : attributes)
-            if (attribute.guid == guid)
-                return true;
     for (const AttributeFolder& folder : project.attributeFolders)
         if (folder.guid == guid)
             return true;
@@ -120,6 +118,8 @@ bool IsInUse(const Project& project, const GS::Guid& guid)
             return true;
     return IsClassificationGuid(project, guid) || IsPropertyGuid(project, guid);
 }
+
+}  // namespace
 
 // ---- Records in, records out ----
 
@@ -153,7 +153,6 @@ API_VariantType TypeToRecord(PropertyValueType type)
     return API_PropertyUndefinedValueType;
 }
 
-// Only the member that the type names carries the value; the others stay as a new record has them.
 API_Variant VariantToRecord(const PropertyVariant& variant)
 {
     API_Variant record;
@@ -167,6 +166,8 @@ API_Variant VariantToRecord(const PropertyVariant& variant)
     }
     return record;
 }
+
+namespace {
 
 // The record's fields in the project's form; the GUID and the group are the caller's business.
 GSErrCode DefinitionFromRecord(const API_PropertyDefinition& record, PropertyDefinition* definition)
@@ -239,6 +240,8 @@ GSErrCode DefinitionFromRecord(const API_PropertyDefinition& record, PropertyDef
     return NoError;
 }
 
+}  // namespace
+
 API_PropertyDefinition DefinitionToRecord(const PropertyDefinition& definition, const GS::Guid& groupGuid)
 {
     static const API_PropertyDefinitionType origins[] = {API_PropertyStaticBuiltInDefinitionType,
@@ -275,6 +278,8 @@ API_PropertyDefinition DefinitionToRecord(const PropertyDefinition& definition, 
     }
     return record;
 }
+
+namespace {
 
 bool IsEnumeration(PropertyCollectionType type)
 {
@@ -318,11 +323,17 @@ GSErrCode CheckDefinition(const Project& project, const PropertyDefinition& defi
 
 GS::Guid Host::FreshGuid(const Project& project)
 {
+    // The project given differs from the host's own only in what is not an attribute.
     for (;;) {
         const GS::Guid guid = MakeHostGuid(nextSerial_++);
-        if (!IsInUse(project, guid))
+        if (!IsInUseOutsideAttributes(project, guid) && Index().FindGuid(guid) == nullptr)
             return guid;
     }
+}
+
+bool Host::IsGuidFree(const GS::Guid& guid)
+{
+    return !IsInUseOutsideAttributes(project_, guid) && Index().FindGuid(guid) == nullptr;
 }
 
 // ---- Classification ----

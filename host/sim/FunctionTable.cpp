@@ -78,6 +78,21 @@ std::string Describe(const API_Attr_Head& head)
     return "\"" + std::string(head.name, strnlen(head.name, sizeof head.name)) + "\"";
 }
 
+// An attribute record by its type number and what names it: the index, or else the name.
+std::string Describe(const API_Attribute* attribute)
+{
+    if (attribute == nullptr)
+        return "null";
+    const API_Attr_Head& head = attribute->header;
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    const Int32 index = head.index.ToInt32();
+#else
+    const Int32 index = head.index;
+#endif
+    return std::to_string(static_cast<Int32>(head.typeID)) + ":" +
+           (index != 0 ? "#" + std::to_string(index) : Describe(head));
+}
+
 [[maybe_unused]] std::string Describe(const API_AttributeFolder& folder)
 {
     std::string path;
@@ -201,9 +216,15 @@ HOST_IF_PRESENT(
         return TheHost().InstallMenuHandler(menuList, handler);
     })
 HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_Environment(API_EnvironmentID code, void* par1, void* par2, void* /*par3*/) {
+    23, 26, GSErrCode Service_ACAPI_Environment(API_EnvironmentID code, void* par1, void* par2, void* par3) {
         if (code == APIEnv_GetSpecFolderID)
             return TheHost().GetSpecialFolder(static_cast<API_SpecFolderID*>(par1), static_cast<IO::Location*>(par2));
+        if (code == APIEnv_GetLibrariesID)
+            return TheHost().GetLibraries(static_cast<GS::Array<API_LibraryInfo>*>(par1), static_cast<Int32*>(par2));
+        if (code == APIEnv_CopyFilesIntoLibraryID)
+            return TheHost().CopyFilesIntoLibrary(static_cast<const IO::Location*>(par1),
+                                                  static_cast<const GS::Array<IO::Location>*>(par2),
+                                                  static_cast<const bool*>(par3));
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
@@ -485,82 +506,103 @@ GSErrCode Service_ACAPI_Property_Import(const GS::UniString& propertyXml,
 }
 
 // ---- Attributes, folders, libraries ----
-// Not modelled yet: every call answers that the host does not support it.
 
-GSErrCode Service_ACAPI_Attribute_Get(API_Attribute*)
+GSErrCode Service_ACAPI_Attribute_Get(API_Attribute* attribute)
 {
-    return APIERR_NOTSUPPORTED;
+    return TheHost().GetAttribute(attribute);
 }
 
 HOST_IF_PRESENT(
-    23, 26,
-    GSErrCode Service_ACAPI_Attribute_GetNum(API_AttrTypeID, API_AttributeIndex*) { return APIERR_NOTSUPPORTED; })
-HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_Attribute_GetAttributesByType(API_AttrTypeID, GS::Array<API_Attribute>&) {
-        return APIERR_NOTSUPPORTED;
-    })
-HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_Attribute_GetPenNum(UInt32&) { return APIERR_NOTSUPPORTED; })
-HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_Attribute_GetPen(API_Pen&) { return APIERR_NOTSUPPORTED; })
-
-GSErrCode Service_ACAPI_Attribute_Create(API_Attribute*, API_AttributeDef*)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_Attribute_Modify(API_Attribute*, API_AttributeDef*)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_DisposeAttrDefsHdls(API_AttributeDef*)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_Attribute_AddClassificationItem(const API_Attr_Head&, const API_Guid&)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_Attribute_GetPropertyValue(const API_Attr_Head&, const API_Guid&, API_Property&)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_Attribute_SetProperty(const API_Attr_Head&, const API_Property&)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-HOST_IF_PRESENT(
-    26, 27,
-    GSErrCode Service_ACAPI_Attribute_GetFolderContent(const API_AttributeFolder&, API_AttributeFolderContent&) {
-        return APIERR_NOTSUPPORTED;
-    })
-HOST_IF_PRESENT(
-    26, 27, GSErrCode Service_ACAPI_Attribute_CreateFolder(API_AttributeFolder&) { return APIERR_NOTSUPPORTED; })
-HOST_IF_PRESENT(
-    26, 27,
-    GSErrCode Service_ACAPI_Attribute_Move(const GS::Array<API_AttributeFolder>&, const GS::Array<API_Guid>&,
-                                           const API_AttributeFolder&) { return APIERR_NOTSUPPORTED; })
-HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_Goodies(API_GoodiesID, void*, void*, void*, void*) { return APIERR_NOTSUPPORTED; })
-HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_Element_UI2ElemPriority(Int32*, Int32*) { return APIERR_NOTSUPPORTED; })
-HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_LibraryManagement_GetLibraries(GS::Array<API_LibraryInfo>*, Int32*) {
-        return APIERR_NOTSUPPORTED;
+    23, 26, GSErrCode Service_ACAPI_Attribute_GetNum(API_AttrTypeID type, API_AttributeIndex* count) {
+        return TheHost().GetAttributeCount(type, count);
     })
 HOST_IF_PRESENT(
     27, 27,
-    GSErrCode Service_ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location&, const GS::Array<IO::Location>&,
-                                                                   bool) { return APIERR_NOTSUPPORTED; })
+    GSErrCode Service_ACAPI_Attribute_GetAttributesByType(API_AttrTypeID type, GS::Array<API_Attribute>& attributes) {
+        return TheHost().GetAttributesByType(type, attributes);
+    })
 HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_LibPart_Register(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+    27, 27, GSErrCode Service_ACAPI_Attribute_GetPenNum(UInt32& count) { return TheHost().GetPenCount(count); })
 HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_LibraryPart_Register(API_LibPart*) { return APIERR_NOTSUPPORTED; })
+    27, 27, GSErrCode Service_ACAPI_Attribute_GetPen(API_Pen& pen) { return TheHost().GetPen(pen); })
+
+GSErrCode Service_ACAPI_Attribute_Create(API_Attribute* attribute, API_AttributeDef* defs)
+{
+    return TheHost().CreateAttribute(attribute, defs);
+}
+
+GSErrCode Service_ACAPI_Attribute_Modify(API_Attribute* attribute, API_AttributeDef* defs)
+{
+    return TheHost().ModifyAttribute(attribute, defs);
+}
+
+GSErrCode Service_ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs)
+{
+    return TheHost().DisposeAttributeDefs(defs);
+}
+
+GSErrCode Service_ACAPI_Attribute_AddClassificationItem(const API_Attr_Head& head, const API_Guid& itemGuid)
+{
+    return TheHost().AddAttributeClassificationItem(head, itemGuid);
+}
+
+GSErrCode Service_ACAPI_Attribute_GetPropertyValue(const API_Attr_Head& head, const API_Guid& definitionGuid,
+                                                   API_Property& property)
+{
+    return TheHost().GetAttributePropertyValue(head, definitionGuid, property);
+}
+
+GSErrCode Service_ACAPI_Attribute_SetProperty(const API_Attr_Head& head, const API_Property& property)
+{
+    return TheHost().SetAttributeProperty(head, property);
+}
+
+HOST_IF_PRESENT(
+    26, 27,
+    GSErrCode Service_ACAPI_Attribute_GetFolderContent(const API_AttributeFolder& folder,
+                                                       API_AttributeFolderContent& content) {
+        return TheHost().GetAttributeFolderContent(folder, content);
+    })
+HOST_IF_PRESENT(
+    26, 27, GSErrCode Service_ACAPI_Attribute_CreateFolder(API_AttributeFolder& folder) {
+        return TheHost().CreateAttributeFolder(folder);
+    })
+HOST_IF_PRESENT(
+    26, 27,
+    GSErrCode Service_ACAPI_Attribute_Move(const GS::Array<API_AttributeFolder>& folders,
+                                           const GS::Array<API_Guid>& attributeIds, const API_AttributeFolder& target) {
+        return TheHost().MoveAttributes(folders, attributeIds, target);
+    })
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Goodies(API_GoodiesID code, void* par1, void* par2, void*, void*) {
+        if (code == APIAny_UI2ElemPriorityID)
+            return TheHost().ConvertPriority(static_cast<const Int32*>(par1), static_cast<Int32*>(par2));
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Element_UI2ElemPriority(Int32* uiPriority, Int32* elemPriority) {
+        return TheHost().ConvertPriority(uiPriority, elemPriority);
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryManagement_GetLibraries(GS::Array<API_LibraryInfo>* libraries,
+                                                           Int32* embeddedLibraryIndex) {
+        return TheHost().GetLibraries(libraries, embeddedLibraryIndex);
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryManagement_CopyFilesIntoLibrary(const IO::Location& folder,
+                                                                   const GS::Array<IO::Location>& files,
+                                                                   bool overwrite) {
+        return TheHost().CopyFilesIntoLibrary(&folder, &files, &overwrite);
+    })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_Register(API_LibPart* libPart) { return TheHost().RegisterLibraryPart(libPart); })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Register(API_LibPart* libPart) {
+        return TheHost().RegisterLibraryPart(libPart);
+    })
 
 // ---- The wrappers ----
 

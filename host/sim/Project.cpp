@@ -41,7 +41,42 @@ constexpr int kMaxNesting = 128;
 constexpr UInt32 kSolidFillSerial = 0xF0000001u;
 constexpr UInt32 kSolidLineSerial = 0xF0000002u;
 
-const char* const kAttributeMembers[] = {"index", "guid", "name", "folder"};
+const char* const kAttributeMembers[] = {"index",         "guid", "name", "folder", "modiTime", "classificationItems",
+                                         "propertyValues"};
+
+// The members that hold each type's fields, in the order of AttributeType.
+const std::vector<const char*>& TypeMembers(AttributeType type)
+{
+    static const std::vector<const char*> members[kAttributeTypeCount] = {
+        {"locked", "hidden"},
+        {"kind", "period"},
+        {"subType", "bitPattern", "xSpacing", "ySpacing", "angle", "lines"},
+        {"totalThickness", "skinCount"},
+        {"surfaceType", "ambientPercent", "diffusePercent", "specularPercent", "transparencyPercent", "colour",
+         "vectorialFill", "textureFile", "textureFileIsLibraryPart", "textureName", "textureStatus", "textureXSize",
+         "textureYSize", "textureRotation"},
+        {"usableAsWall", "usableAsBeam", "usableAsColumn"},
+        {"manufacturer", "description", "connectionPriority", "cutFill", "cutFillPen", "cutFillBackgroundPen",
+         "cutSurface", "cutSurfaceSetting", "thermalConductivity", "density", "heatCapacity", "embodiedEnergy",
+         "embodiedCarbon", "physicalPropertiesSet", "physicalPropertiesLocked"}};
+    return members[static_cast<int>(type)];
+}
+
+bool IsAttributeMember(AttributeType type, const char* name)
+{
+    const std::vector<const char*>& typed = TypeMembers(type);
+    return std::any_of(std::begin(kAttributeMembers), std::end(kAttributeMembers),
+                       [name](const char* known) { return std::strcmp(name, known) == 0; }) ||
+           std::any_of(typed.begin(), typed.end(), [name](const char* known) { return std::strcmp(name, known) == 0; });
+}
+
+// The fields of the type, whichever alternative the attribute holds.
+template <typename Fields>
+Fields FieldsOf(const Attribute& attribute)
+{
+    const Fields* fields = std::get_if<Fields>(&attribute.fields);
+    return fields != nullptr ? *fields : Fields{};
+}
 const char* const kDefinitionMembers[] = {"guid",           "name",         "description",      "definitionType",
                                           "collectionType", "valueType",    "measureType",      "editable",
                                           "default",        "availability", "enumerationValues"};
@@ -164,15 +199,15 @@ bool IsOneOf(const char* name, const char* const (&names)[N])
 
 // Writes the members of typeData into the object being written. A member that the object
 // already wrote is left out, so the file never holds a key twice.
-template <std::size_t N>
-void WriteTypeData(JsonWriter& writer, const std::string& typeData, const char* const (&written)[N])
+template <typename IsWritten>
+void WriteOtherMembers(JsonWriter& writer, const std::string& otherMembers, IsWritten isWritten)
 {
     rapidjson::Document document;
-    document.Parse<kParseFlags>(typeData.c_str(), typeData.size());
+    document.Parse<kParseFlags>(otherMembers.c_str(), otherMembers.size());
     if (document.HasParseError() || !document.IsObject())
         return;
     for (const auto& member : document.GetObject()) {
-        if (IsOneOf(member.name.GetString(), written))
+        if (isWritten(member.name.GetString()))
             continue;
         writer.Key(member.name.GetString(), member.name.GetStringLength());
         member.value.Accept(writer);
@@ -243,7 +278,167 @@ void WriteDefinition(JsonWriter& writer, const PropertyDefinition& definition)
         writer.EndObject();
     }
     writer.EndArray();
-    WriteTypeData(writer, definition.otherMembers, kDefinitionMembers);
+    WriteOtherMembers(writer, definition.otherMembers,
+                      [](const char* name) { return IsOneOf(name, kDefinitionMembers); });
+    writer.EndObject();
+}
+
+void WriteNumber(JsonWriter& writer, const char* key, double number)
+{
+    WriteKey(writer, key);
+    writer.Double(number);
+}
+
+void WriteWhole(JsonWriter& writer, const char* key, Int64 number)
+{
+    WriteKey(writer, key);
+    writer.Int64(number);
+}
+
+void WriteFlag(JsonWriter& writer, const char* key, bool flag)
+{
+    WriteKey(writer, key);
+    writer.Bool(flag);
+}
+
+void WriteFields(JsonWriter& writer, const LayerFields& fields)
+{
+    WriteFlag(writer, "locked", fields.locked);
+    WriteFlag(writer, "hidden", fields.hidden);
+}
+
+void WriteFields(JsonWriter& writer, const LineTypeFields& fields)
+{
+    WriteWhole(writer, "kind", fields.kind);
+    WriteNumber(writer, "period", fields.period);
+}
+
+void WriteFields(JsonWriter& writer, const FillFields& fields)
+{
+    WriteWhole(writer, "subType", fields.subType);
+    WriteKey(writer, "bitPattern");
+    writer.StartArray();
+    for (UInt8 row : fields.bitPattern)
+        writer.Uint(row);
+    writer.EndArray();
+    WriteNumber(writer, "xSpacing", fields.xSpacing);
+    WriteNumber(writer, "ySpacing", fields.ySpacing);
+    WriteNumber(writer, "angle", fields.angle);
+    WriteKey(writer, "lines");
+    writer.StartArray();
+    for (const FillLine& line : fields.lines) {
+        writer.StartObject();
+        WriteNumber(writer, "spacing", line.spacing);
+        WriteNumber(writer, "direction", line.direction);
+        WriteNumber(writer, "offsetAlongLine", line.offsetAlongLine);
+        WriteNumber(writer, "offsetX", line.offsetX);
+        WriteNumber(writer, "offsetY", line.offsetY);
+        WriteKey(writer, "parts");
+        writer.StartArray();
+        for (double part : line.parts)
+            writer.Double(part);
+        writer.EndArray();
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+void WriteFields(JsonWriter& writer, const CompositeFields& fields)
+{
+    WriteNumber(writer, "totalThickness", fields.totalThickness);
+    WriteWhole(writer, "skinCount", fields.skinCount);
+}
+
+void WriteFields(JsonWriter& writer, const SurfaceFields& fields)
+{
+    WriteWhole(writer, "surfaceType", fields.surfaceType);
+    WriteWhole(writer, "ambientPercent", fields.ambientPercent);
+    WriteWhole(writer, "diffusePercent", fields.diffusePercent);
+    WriteWhole(writer, "specularPercent", fields.specularPercent);
+    WriteWhole(writer, "transparencyPercent", fields.transparencyPercent);
+    WriteKey(writer, "colour");
+    writer.StartArray();
+    writer.Double(fields.colour.red);
+    writer.Double(fields.colour.green);
+    writer.Double(fields.colour.blue);
+    writer.EndArray();
+    WriteWhole(writer, "vectorialFill", fields.vectorialFill);
+    WriteMember(writer, "textureFile", fields.texture.file);
+    WriteFlag(writer, "textureFileIsLibraryPart", fields.texture.fileIsLibraryPart);
+    WriteMember(writer, "textureName", fields.texture.name);
+    WriteWhole(writer, "textureStatus", fields.texture.status);
+    WriteNumber(writer, "textureXSize", fields.texture.xSize);
+    WriteNumber(writer, "textureYSize", fields.texture.ySize);
+    WriteNumber(writer, "textureRotation", fields.texture.rotation);
+}
+
+void WriteFields(JsonWriter& writer, const ProfileFields& fields)
+{
+    WriteFlag(writer, "usableAsWall", fields.usableAsWall);
+    WriteFlag(writer, "usableAsBeam", fields.usableAsBeam);
+    WriteFlag(writer, "usableAsColumn", fields.usableAsColumn);
+}
+
+void WriteFields(JsonWriter& writer, const BuildingMaterialFields& fields)
+{
+    WriteMember(writer, "manufacturer", fields.manufacturer);
+    WriteMember(writer, "description", fields.description);
+    WriteWhole(writer, "connectionPriority", fields.connectionPriority);
+    WriteWhole(writer, "cutFill", fields.cutFill);
+    WriteWhole(writer, "cutFillPen", fields.cutFillPen);
+    WriteWhole(writer, "cutFillBackgroundPen", fields.cutFillBackgroundPen);
+    WriteWhole(writer, "cutSurface", fields.cutSurface);
+    WriteWhole(writer, "cutSurfaceSetting", fields.cutSurfaceSetting);
+    WriteNumber(writer, "thermalConductivity", fields.thermalConductivity);
+    WriteNumber(writer, "density", fields.density);
+    WriteNumber(writer, "heatCapacity", fields.heatCapacity);
+    WriteNumber(writer, "embodiedEnergy", fields.embodiedEnergy);
+    WriteNumber(writer, "embodiedCarbon", fields.embodiedCarbon);
+    WriteFlag(writer, "physicalPropertiesSet", fields.physicalPropertiesSet);
+    WriteFlag(writer, "physicalPropertiesLocked", fields.physicalPropertiesLocked);
+}
+
+void WriteAttribute(JsonWriter& writer, AttributeType type, const Attribute& attribute)
+{
+    writer.StartObject();
+    WriteKey(writer, "index");
+    writer.Int(attribute.index);
+    WriteMember(writer, "guid", attribute.guid);
+    WriteMember(writer, "name", attribute.name);
+    WriteStringArray(writer, "folder", attribute.folder);
+    WriteKey(writer, "modiTime");
+    writer.Uint64(attribute.modiTime);
+    switch (type) {
+        case AttributeType::Layer: WriteFields(writer, FieldsOf<LayerFields>(attribute)); break;
+        case AttributeType::LineType: WriteFields(writer, FieldsOf<LineTypeFields>(attribute)); break;
+        case AttributeType::Fill: WriteFields(writer, FieldsOf<FillFields>(attribute)); break;
+        case AttributeType::Composite: WriteFields(writer, FieldsOf<CompositeFields>(attribute)); break;
+        case AttributeType::Surface: WriteFields(writer, FieldsOf<SurfaceFields>(attribute)); break;
+        case AttributeType::Profile: WriteFields(writer, FieldsOf<ProfileFields>(attribute)); break;
+        case AttributeType::BuildingMaterial: WriteFields(writer, FieldsOf<BuildingMaterialFields>(attribute)); break;
+    }
+    if (!attribute.classificationItems.empty()) {
+        WriteKey(writer, "classificationItems");
+        writer.StartArray();
+        for (const GS::Guid& item : attribute.classificationItems)
+            WriteString(writer, item.ToUniString().ToUtf8());
+        writer.EndArray();
+    }
+    if (!attribute.propertyValues.empty()) {
+        WriteKey(writer, "propertyValues");
+        writer.StartArray();
+        for (const auto& [definition, value] : attribute.propertyValues) {
+            writer.StartObject();
+            WriteMember(writer, "definition", definition);
+            WriteMember(writer, "type", NameOf(value.type));
+            WriteKey(writer, "value");
+            WriteVariantValue(writer, value);
+            writer.EndObject();
+        }
+        writer.EndArray();
+    }
+    WriteOtherMembers(writer, attribute.otherMembers,
+                      [type](const char* name) { return IsAttributeMember(type, name); });
     writer.EndObject();
 }
 
@@ -260,14 +455,14 @@ std::string Element(const std::string& where, rapidjson::SizeType index)
 }
 
 // Everything of a JSON object except the named members, as compact JSON text.
-template <std::size_t N>
-std::string ExtraMembers(const JsonValue& object, const char* const (&known)[N])
+template <typename IsKnown>
+std::string ExtraMembers(const JsonValue& object, IsKnown isKnown)
 {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     for (const auto& member : object.GetObject()) {
-        if (IsOneOf(member.name.GetString(), known))
+        if (isKnown(member.name.GetString()))
             continue;
         writer.Key(member.name.GetString(), member.name.GetStringLength());
         member.value.Accept(writer);
@@ -583,6 +778,179 @@ private:
         });
     }
 
+    bool Whole(const JsonValue& object, const char* name, const std::string& where, Int32* number)
+    {
+        Int64 read = *number;
+        if (!Integer(object, name, where, std::numeric_limits<Int32>::min(), std::numeric_limits<Int32>::max(), false,
+                     &read))
+            return false;
+        *number = static_cast<Int32>(read);
+        return true;
+    }
+
+    bool Short(const JsonValue& object, const char* name, const std::string& where, Int16* number)
+    {
+        Int64 read = *number;
+        if (!Integer(object, name, where, std::numeric_limits<Int16>::min(), std::numeric_limits<Int16>::max(), false,
+                     &read))
+            return false;
+        *number = static_cast<Int16>(read);
+        return true;
+    }
+
+    // An array member of numbers; a missing one leaves `numbers` empty.
+    bool Numbers(const JsonValue& object, const char* name, const std::string& where, std::vector<double>* numbers)
+    {
+        const JsonValue* array = nullptr;
+        if (!Array(object, name, where, &array))
+            return false;
+        for (rapidjson::SizeType i = 0; array != nullptr && i < array->Size(); ++i) {
+            if (!(*array)[i].IsNumber())
+                return Fail(Element(Member(where, name), i), "must be a number");
+            numbers->push_back((*array)[i].GetDouble());
+        }
+        return true;
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, LayerFields* fields)
+    {
+        return Flag(in, "locked", at, &fields->locked) && Flag(in, "hidden", at, &fields->hidden);
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, LineTypeFields* fields)
+    {
+        return Whole(in, "kind", at, &fields->kind) && Fraction(in, "period", at, &fields->period);
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, FillFields* fields)
+    {
+        std::vector<double> rows;
+        if (!Whole(in, "subType", at, &fields->subType) || !Numbers(in, "bitPattern", at, &rows) ||
+            !Fraction(in, "xSpacing", at, &fields->xSpacing) || !Fraction(in, "ySpacing", at, &fields->ySpacing) ||
+            !Fraction(in, "angle", at, &fields->angle))
+            return false;
+        if (in.HasMember("bitPattern") && rows.size() != fields->bitPattern.size())
+            return Fail(Member(at, "bitPattern"), "must hold 8 numbers from 0 to 255");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i] < 0 || rows[i] > 255 || rows[i] != std::floor(rows[i]))
+                return Fail(Member(at, "bitPattern"), "must hold 8 numbers from 0 to 255");
+            fields->bitPattern[i] = static_cast<UInt8>(rows[i]);
+        }
+        return Objects(in, "lines", at, [&](const JsonValue& object, const std::string& where) {
+            FillLine line;
+            if (!Fraction(object, "spacing", where, &line.spacing) ||
+                !Fraction(object, "direction", where, &line.direction) ||
+                !Fraction(object, "offsetAlongLine", where, &line.offsetAlongLine) ||
+                !Fraction(object, "offsetX", where, &line.offsetX) ||
+                !Fraction(object, "offsetY", where, &line.offsetY) || !Numbers(object, "parts", where, &line.parts))
+                return false;
+            if (line.parts.size() > static_cast<std::size_t>(std::numeric_limits<Int16>::max()))
+                return Fail(Member(where, "parts"), "has more parts than a fill line can hold");
+            fields->lines.push_back(std::move(line));
+            return true;
+        });
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, CompositeFields* fields)
+    {
+        return Fraction(in, "totalThickness", at, &fields->totalThickness) &&
+               Short(in, "skinCount", at, &fields->skinCount);
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, SurfaceFields* fields)
+    {
+        std::vector<double> colour;
+        TextureFields& texture = fields->texture;
+        if (!Whole(in, "surfaceType", at, &fields->surfaceType) ||
+            !Short(in, "ambientPercent", at, &fields->ambientPercent) ||
+            !Short(in, "diffusePercent", at, &fields->diffusePercent) ||
+            !Short(in, "specularPercent", at, &fields->specularPercent) ||
+            !Short(in, "transparencyPercent", at, &fields->transparencyPercent) ||
+            !Numbers(in, "colour", at, &colour) || !Whole(in, "vectorialFill", at, &fields->vectorialFill) ||
+            !Text(in, "textureFile", at, false, &texture.file) ||
+            !Flag(in, "textureFileIsLibraryPart", at, &texture.fileIsLibraryPart) ||
+            !Text(in, "textureName", at, false, &texture.name) || !Whole(in, "textureStatus", at, &texture.status) ||
+            !Fraction(in, "textureXSize", at, &texture.xSize) || !Fraction(in, "textureYSize", at, &texture.ySize) ||
+            !Fraction(in, "textureRotation", at, &texture.rotation))
+            return false;
+        if (in.HasMember("colour") && colour.size() != 3)
+            return Fail(Member(at, "colour"), "must hold 3 numbers: red, green and blue");
+        if (colour.size() == 3)
+            fields->colour = {colour[0], colour[1], colour[2]};
+        return true;
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, ProfileFields* fields)
+    {
+        return Flag(in, "usableAsWall", at, &fields->usableAsWall) &&
+               Flag(in, "usableAsBeam", at, &fields->usableAsBeam) &&
+               Flag(in, "usableAsColumn", at, &fields->usableAsColumn);
+    }
+
+    bool ReadFields(const JsonValue& in, const std::string& at, BuildingMaterialFields* fields)
+    {
+        return Text(in, "manufacturer", at, false, &fields->manufacturer) &&
+               Text(in, "description", at, false, &fields->description) &&
+               Whole(in, "connectionPriority", at, &fields->connectionPriority) &&
+               Whole(in, "cutFill", at, &fields->cutFill) && Short(in, "cutFillPen", at, &fields->cutFillPen) &&
+               Short(in, "cutFillBackgroundPen", at, &fields->cutFillBackgroundPen) &&
+               Whole(in, "cutSurface", at, &fields->cutSurface) &&
+               Whole(in, "cutSurfaceSetting", at, &fields->cutSurfaceSetting) &&
+               Fraction(in, "thermalConductivity", at, &fields->thermalConductivity) &&
+               Fraction(in, "density", at, &fields->density) &&
+               Fraction(in, "heatCapacity", at, &fields->heatCapacity) &&
+               Fraction(in, "embodiedEnergy", at, &fields->embodiedEnergy) &&
+               Fraction(in, "embodiedCarbon", at, &fields->embodiedCarbon) &&
+               Flag(in, "physicalPropertiesSet", at, &fields->physicalPropertiesSet) &&
+               Flag(in, "physicalPropertiesLocked", at, &fields->physicalPropertiesLocked);
+    }
+
+    template <typename TypeFields>
+    bool ReadTyped(const JsonValue& in, const std::string& at, AttributeFields* fields)
+    {
+        TypeFields typed;
+        if (!ReadFields(in, at, &typed))
+            return false;
+        *fields = std::move(typed);
+        return true;
+    }
+
+    bool Fields(const JsonValue& in, const std::string& at, AttributeType type, AttributeFields* fields)
+    {
+        switch (type) {
+            case AttributeType::Layer: return ReadTyped<LayerFields>(in, at, fields);
+            case AttributeType::LineType: return ReadTyped<LineTypeFields>(in, at, fields);
+            case AttributeType::Fill: return ReadTyped<FillFields>(in, at, fields);
+            case AttributeType::Composite: return ReadTyped<CompositeFields>(in, at, fields);
+            case AttributeType::Surface: return ReadTyped<SurfaceFields>(in, at, fields);
+            case AttributeType::Profile: return ReadTyped<ProfileFields>(in, at, fields);
+            case AttributeType::BuildingMaterial: return ReadTyped<BuildingMaterialFields>(in, at, fields);
+        }
+        return false;
+    }
+
+    bool PropertyValues(const JsonValue& in, const std::string& at, std::map<GS::Guid, PropertyVariant>* values)
+    {
+        return Objects(in, "propertyValues", at, [&](const JsonValue& object, const std::string& where) {
+            GS::Guid definition;
+            PropertyValueType type = PropertyValueType::String;
+            const auto found = object.FindMember("definition");
+            if (found == object.MemberEnd())
+                return Fail(Member(where, "definition"), "is missing");
+            const auto value = object.FindMember("value");
+            if (value == object.MemberEnd())
+                return Fail(Member(where, "value"), "is missing");
+            PropertyVariant variant;
+            if (!GuidText(found->value, Member(where, "definition"), &definition) ||
+                !Named(object, "type", where, true, &type) ||
+                !Variant(value->value, type, Member(where, "value"), &variant))
+                return false;
+            if (!values->emplace(definition, std::move(variant)).second)
+                return Fail(Member(where, "definition"), "repeats a definition");
+            return true;
+        });
+    }
+
     bool ReadAttributes(const JsonValue& root, Project* project)
     {
         for (const std::string& type : AttributeTypeNames())
@@ -597,18 +965,27 @@ private:
         for (const auto& typeMember : found->value.GetObject()) {
             const std::string type(typeMember.name.GetString(), typeMember.name.GetStringLength());
             auto attributes = project->attributes.find(type);
-            if (attributes == project->attributes.end())
+            AttributeType attributeType = AttributeType::Layer;
+            if (attributes == project->attributes.end() || !AttributeTypeFromName(type, &attributeType))
                 return Fail(Member("attributes", type.c_str()), "is not an attribute type");
             std::set<Int64> indexes;
             const bool read = Objects(
                 found->value, type.c_str(), "attributes", [&](const JsonValue& object, const std::string& where) {
                     Attribute attribute;
                     Int64 index = 0;
+                    Int64 modiTime = 0;
                     if (!Integer(object, "index", where, 1, std::numeric_limits<Int32>::max(), true, &index) ||
                         !Identifier(object, where, &attribute.guid) ||
                         !Text(object, "name", where, true, &attribute.name) ||
-                        !Texts(object, "folder", where, &attribute.folder))
+                        !Texts(object, "folder", where, &attribute.folder) ||
+                        !Integer(object, "modiTime", where, 0, std::numeric_limits<Int64>::max(), false, &modiTime) ||
+                        !Fields(object, where, attributeType, &attribute.fields) ||
+                        !Guids(object, "classificationItems", where, &attribute.classificationItems) ||
+                        !PropertyValues(object, where, &attribute.propertyValues))
                         return false;
+                    if (attribute.name.size() > 255)
+                        return Fail(Member(where, "name"), "must be at most 255 bytes long");
+                    attribute.modiTime = static_cast<UInt64>(modiTime);
                     if (!indexes.insert(index).second)
                         return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
                     const std::string place = "\"" + where + "\" (\"" + attribute.name + "\")";
@@ -616,7 +993,8 @@ private:
                     if (!isNew)
                         return FailTop(place + " has the GUID of " + first->second);
                     attribute.index = static_cast<Int32>(index);
-                    attribute.typeData = ExtraMembers(object, kAttributeMembers);
+                    attribute.otherMembers =
+                        ExtraMembers(object, [&](const char* name) { return IsAttributeMember(attributeType, name); });
                     attributes->second.push_back(std::move(attribute));
                     return true;
                 });
@@ -690,7 +1068,8 @@ private:
                     !Guids(in, "availability", at, &definition.availability) ||
                     !EnumerationValues(in, at, &definition.enumerationValues))
                     return false;
-                definition.otherMembers = ExtraMembers(definitionObject, kDefinitionMembers);
+                definition.otherMembers =
+                    ExtraMembers(definitionObject, [](const char* name) { return IsOneOf(name, kDefinitionMembers); });
                 group.definitions.push_back(std::move(definition));
                 return true;
             };
@@ -720,9 +1099,13 @@ private:
     {
         return Objects(root, "libraryParts", "", [&](const JsonValue& object, const std::string& where) {
             LibraryPart part;
+            Int64 typeID = 0;
             if (!Identifier(object, where, &part.guid) || !Text(object, "name", where, false, &part.name) ||
-                !Text(object, "location", where, false, &part.location))
+                !Text(object, "location", where, false, &part.location) ||
+                !Integer(object, "typeID", where, std::numeric_limits<Int32>::min(), std::numeric_limits<Int32>::max(),
+                         false, &typeID))
                 return false;
+            part.typeID = static_cast<Int32>(typeID);
             project->libraryParts.push_back(std::move(part));
             return true;
         });
@@ -896,6 +1279,110 @@ const std::vector<std::string>& AttributeTypeNames()
     return names;
 }
 
+bool AttributeTypeFromName(const std::string& name, AttributeType* type)
+{
+    const std::vector<std::string>& names = AttributeTypeNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return false;
+    *type = static_cast<AttributeType>(found - names.begin());
+    return true;
+}
+
+const std::string& NameOf(AttributeType type)
+{
+    return AttributeTypeNames()[static_cast<std::size_t>(type)];
+}
+
+// ---- The index ----
+
+void ProjectIndex::Rebuild(const Project& project)
+{
+    *this = ProjectIndex();
+    for (int type = 0; type < kAttributeTypeCount; ++type) {
+        const auto found = project.attributes.find(AttributeTypeNames()[static_cast<std::size_t>(type)]);
+        if (found == project.attributes.end())
+            continue;
+        for (std::size_t position = 0; position < found->second.size(); ++position)
+            AddAttribute(static_cast<AttributeType>(type), position, found->second[position]);
+    }
+    for (std::size_t position = 0; position < project.attributeFolders.size(); ++position)
+        AddFolder(position, project.attributeFolders[position]);
+}
+
+bool ProjectIndex::Fits(const Project& project) const
+{
+    for (int type = 0; type < kAttributeTypeCount; ++type) {
+        const auto found = project.attributes.find(AttributeTypeNames()[static_cast<std::size_t>(type)]);
+        const std::size_t count = found == project.attributes.end() ? 0 : found->second.size();
+        if (count != types_[static_cast<std::size_t>(type)].count)
+            return false;
+    }
+    return folderCount_ == project.attributeFolders.size();
+}
+
+const ProjectIndex::Place* ProjectIndex::FindGuid(const GS::Guid& guid) const
+{
+    const auto found = byGuid_.find(guid);
+    return found == byGuid_.end() ? nullptr : &found->second;
+}
+
+std::ptrdiff_t ProjectIndex::FindName(AttributeType type, const std::string& name) const
+{
+    const TypeIndex& index = types_[static_cast<std::size_t>(type)];
+    const auto found = index.byName.find(name);
+    return found == index.byName.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
+std::ptrdiff_t ProjectIndex::FindIndex(AttributeType type, Int32 attributeIndex) const
+{
+    const TypeIndex& index = types_[static_cast<std::size_t>(type)];
+    const auto found = index.byIndex.find(attributeIndex);
+    return found == index.byIndex.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
+std::ptrdiff_t ProjectIndex::FindFolder(const GS::Guid& guid) const
+{
+    const auto found = foldersByGuid_.find(guid);
+    return found == foldersByGuid_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
+std::ptrdiff_t ProjectIndex::FindFolder(AttributeType type, const std::vector<std::string>& path) const
+{
+    const auto found = foldersByPath_.find({static_cast<int>(type), path});
+    return found == foldersByPath_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+}
+
+void ProjectIndex::AddAttribute(AttributeType type, std::size_t position, const Attribute& attribute)
+{
+    TypeIndex& index = types_[static_cast<std::size_t>(type)];
+    index.byName.emplace(attribute.name, position);
+    index.byIndex.emplace(attribute.index, position);
+    index.highestIndex = std::max(index.highestIndex, attribute.index);
+    index.count = std::max(index.count, position + 1);
+    byGuid_.emplace(attribute.guid, Place{type, position});
+}
+
+void ProjectIndex::RenameAttribute(AttributeType type, const std::string& oldName, const std::string& newName)
+{
+    TypeIndex& index = types_[static_cast<std::size_t>(type)];
+    const auto found = index.byName.find(oldName);
+    if (found == index.byName.end())
+        return;
+    const std::size_t position = found->second;
+    index.byName.erase(found);
+    index.byName.emplace(newName, position);
+}
+
+void ProjectIndex::AddFolder(std::size_t position, const AttributeFolder& folder)
+{
+    AttributeType type = AttributeType::Layer;
+    if (AttributeTypeFromName(folder.attributeType, &type))
+        foldersByPath_.emplace(std::make_pair(static_cast<int>(type), folder.path), position);
+    foldersByGuid_.emplace(folder.guid, position);
+    folderCount_ = std::max(folderCount_, position + 1);
+}
+
 GS::Guid MakeHostGuid(UInt32 serial)
 {
     GS::Guid::Bytes bytes{};
@@ -945,11 +1432,15 @@ Project NewProject(Int32 hostVersion, const std::string& libraryFolder)
     solidFill.index = 1;
     solidFill.guid = MakeHostGuid(kSolidFillSerial);
     solidFill.name = "Solid Fill";
+    FillFields solid;
+    solid.bitPattern.fill(0xFF);
+    solidFill.fields = solid;
     project.attributes["fills"].push_back(solidFill);
     Attribute solidLine;
     solidLine.index = 1;
     solidLine.guid = MakeHostGuid(kSolidLineSerial);
     solidLine.name = "Solid Line";
+    solidLine.fields = LineTypeFields{};
     project.attributes["lineTypes"].push_back(solidLine);
 
     project.libraries.push_back({libraryFolder, "embedded"});
@@ -992,16 +1483,10 @@ std::string ProjectToJson(const Project& project)
         writer.StartArray();
         const auto found = project.attributes.find(type);
         if (found != project.attributes.end()) {
-            for (const Attribute& attribute : found->second) {
-                writer.StartObject();
-                WriteKey(writer, "index");
-                writer.Int(attribute.index);
-                WriteMember(writer, "guid", attribute.guid);
-                WriteMember(writer, "name", attribute.name);
-                WriteStringArray(writer, "folder", attribute.folder);
-                WriteTypeData(writer, attribute.typeData, kAttributeMembers);
-                writer.EndObject();
-            }
+            AttributeType attributeType = AttributeType::Layer;
+            AttributeTypeFromName(type, &attributeType);
+            for (const Attribute& attribute : found->second)
+                WriteAttribute(writer, attributeType, attribute);
         }
         writer.EndArray();
     }
@@ -1072,6 +1557,8 @@ std::string ProjectToJson(const Project& project)
         WriteMember(writer, "guid", part.guid);
         WriteMember(writer, "name", part.name);
         WriteMember(writer, "location", part.location);
+        WriteKey(writer, "typeID");
+        writer.Int(part.typeID);
         writer.EndObject();
     }
     writer.EndArray();

@@ -1,8 +1,11 @@
 #pragma once
 // The simulated host's project: a plain value, so an undo step is a copy of it.
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "GS/Guid.hpp"
@@ -19,21 +22,99 @@ struct Pen {
     std::string description;
 };
 
-struct Attribute {
-    Int32 index = 0;
-    GS::Guid guid;
-    std::string name;
-    std::vector<std::string> folder;  // folder names from the top; empty at the top level
-    // The members of the attribute's JSON object beyond the four above, kept as JSON text
-    // ("{...}") until the attribute's type data is modelled.
-    std::string typeData = "{}";
+// The fields of each attribute type, as the host keeps them.
+struct Colour {
+    double red = 0.0;  // 0 to 1
+    double green = 0.0;
+    double blue = 0.0;
 };
 
-struct AttributeFolder {
-    std::string attributeType;  // one of AttributeTypeNames()
-    std::vector<std::string> path;
-    GS::Guid guid;
+struct LayerFields {
+    bool locked = false;
+    bool hidden = false;
 };
+
+struct LineTypeFields {
+    Int32 kind = 0;
+    double period = 0.0;
+};
+
+// One line of a vectorial hatch with the lengths of its parts.
+struct FillLine {
+    double spacing = 0.0;
+    double direction = 0.0;  // radians
+    double offsetAlongLine = 0.0;
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    std::vector<double> parts;
+};
+
+struct FillFields {
+    Int32 subType = 0;
+    std::array<UInt8, 8> bitPattern{};
+    double xSpacing = 0.0;
+    double ySpacing = 0.0;
+    double angle = 0.0;
+    std::vector<FillLine> lines;  // vectorial hatches only
+};
+
+struct CompositeFields {
+    double totalThickness = 0.0;
+    Int16 skinCount = 0;
+};
+
+struct TextureFields {
+    std::string file;  // the picture's path; empty: no texture file
+    bool fileIsLibraryPart = false;
+    std::string name;
+    Int32 status = 0;
+    double xSize = 0.0;  // metres
+    double ySize = 0.0;
+    double rotation = 0.0;
+};
+
+struct SurfaceFields {
+    Int32 surfaceType = 0;
+    Int16 ambientPercent = 0;
+    Int16 diffusePercent = 0;
+    Int16 specularPercent = 0;
+    Int16 transparencyPercent = 0;
+    Colour colour;
+    Int32 vectorialFill = 0;  // a fill's index; 0: none
+    TextureFields texture;
+};
+
+struct ProfileFields {
+    bool usableAsWall = false;
+    bool usableAsBeam = false;
+    bool usableAsColumn = false;
+};
+
+struct BuildingMaterialFields {
+    std::string manufacturer;
+    std::string description;
+    Int32 connectionPriority = 0;
+    Int32 cutFill = 0;  // a fill's index
+    Int16 cutFillPen = 0;
+    Int16 cutFillBackgroundPen = 0;
+    Int32 cutSurface = 0;  // a surface's index
+    Int32 cutSurfaceSetting = 0;
+    double thermalConductivity = 0.0;
+    double density = 0.0;
+    double heatCapacity = 0.0;
+    double embodiedEnergy = 0.0;
+    double embodiedCarbon = 0.0;
+    bool physicalPropertiesSet = false;
+    bool physicalPropertiesLocked = false;
+};
+
+// The attribute types, in the order of AttributeTypeNames() and of the alternatives of
+// AttributeFields.
+enum class AttributeType { Layer, LineType, Fill, Composite, Surface, Profile, BuildingMaterial };
+constexpr int kAttributeTypeCount = 7;
+
+using AttributeFields = std::variant<LayerFields, LineTypeFields, FillFields, CompositeFields, SurfaceFields,
+                                     ProfileFields, BuildingMaterialFields>;
 
 struct ClassificationItem {
     GS::Guid guid;
@@ -83,6 +164,27 @@ inline bool operator!=(const PropertyVariant& left, const PropertyVariant& right
 {
     return !(left == right);
 }
+
+struct Attribute {
+    Int32 index = 0;
+    GS::Guid guid;
+    std::string name;                 // exact bytes, at most 255
+    std::vector<std::string> folder;  // folder names from the top; empty at the top level
+    UInt64 modiTime = 0;
+    // The fields of the attribute's type: the alternative of the type it is listed under. An
+    // attribute made without them (default: layer fields) reads as the defaults of its type.
+    AttributeFields fields;
+    std::vector<GS::Guid> classificationItems;           // at most one per classification system
+    std::map<GS::Guid, PropertyVariant> propertyValues;  // by property definition
+    // The members of the attribute's JSON object that the host does not model, as JSON text.
+    std::string otherMembers = "{}";
+};
+
+struct AttributeFolder {
+    std::string attributeType;  // one of AttributeTypeNames()
+    std::vector<std::string> path;
+    GS::Guid guid;
+};
 
 // One value an enumeration offers: its key, the text shown for it and, optionally, a text that
 // does not change with the language.
@@ -141,6 +243,7 @@ struct LibraryPart {
     GS::Guid guid;
     std::string name;
     std::string location;
+    Int32 typeID = 0;
 };
 
 struct Project {
@@ -158,6 +261,53 @@ struct Project {
 
 // The attribute type names, in the order the project file writes them.
 const std::vector<std::string>& AttributeTypeNames();
+
+// The type named by one of AttributeTypeNames(); false for any other name.
+bool AttributeTypeFromName(const std::string& name, AttributeType* type);
+const std::string& NameOf(AttributeType type);
+
+// Where the attributes and attribute folders of a project are: by GUID, and per type by name and
+// by index, so that finding one is no scan of the project. It describes the project it was built
+// from; after any change made other than through Add... it must be rebuilt.
+class ProjectIndex {
+public:
+    struct Place {
+        AttributeType type = AttributeType::Layer;
+        std::size_t position = 0;  // in the type's list
+    };
+
+    void Rebuild(const Project& project);
+    // Whether the project still has the counts that the index was built from: a cheap check that
+    // catches attributes and folders added or removed behind the index's back.
+    bool Fits(const Project& project) const;
+
+    const Place* FindGuid(const GS::Guid& guid) const;
+    // Positions in the type's list; -1 when there is none.
+    std::ptrdiff_t FindName(AttributeType type, const std::string& name) const;
+    std::ptrdiff_t FindIndex(AttributeType type, Int32 index) const;
+    Int32 HighestIndex(AttributeType type) const { return types_[static_cast<int>(type)].highestIndex; }
+    // The position of a folder in the project's list; -1 when there is none.
+    std::ptrdiff_t FindFolder(const GS::Guid& guid) const;
+    std::ptrdiff_t FindFolder(AttributeType type, const std::vector<std::string>& path) const;
+
+    // Records what was just appended to the project.
+    void AddAttribute(AttributeType type, std::size_t position, const Attribute& attribute);
+    void RenameAttribute(AttributeType type, const std::string& oldName, const std::string& newName);
+    void AddFolder(std::size_t position, const AttributeFolder& folder);
+
+private:
+    struct TypeIndex {
+        std::unordered_map<std::string, std::size_t> byName;
+        std::unordered_map<Int32, std::size_t> byIndex;
+        Int32 highestIndex = 0;
+        std::size_t count = 0;
+    };
+    std::array<TypeIndex, kAttributeTypeCount> types_;
+    std::unordered_map<GS::Guid, Place> byGuid_;
+    std::unordered_map<GS::Guid, std::size_t> foldersByGuid_;
+    std::map<std::pair<int, std::vector<std::string>>, std::size_t> foldersByPath_;
+    std::size_t folderCount_ = 0;
+};
 
 // A new project: a fixed pen palette, a solid fill and a solid line type at index 1, and the
 // embedded library (at libraryFolder, when given).

@@ -53,40 +53,68 @@ Host::Host(HostOptions options) : options_(std::move(options))
     if (currentHost != nullptr)
         throw std::logic_error("only one simulated host can run at a time");
     host::ResetRuntime();
-    // The folder's name comes from the user: every file-system error becomes one line of text.
-    std::error_code error;
-    if (options_.dataFolder.empty()) {
-        const fs::path temporary = fs::temp_directory_path(error);
-        std::string pattern = (temporary / "hostsim-data-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) == nullptr)
-            error = std::error_code(errno, std::generic_category());
-        if (error)
-            throw std::runtime_error("cannot make a temporary data folder: " + error.message());
-        dataFolder_ = pattern;
-        ownsDataFolder_ = true;
-    } else {
-        const fs::path absolute = fs::absolute(options_.dataFolder, error);
-        dataFolder_ = (error ? fs::path(options_.dataFolder) : absolute).lexically_normal().string();
-        error.clear();
-        fs::create_directories(dataFolder_, error);
-        if (!error && !fs::is_directory(dataFolder_, error) && !error)
-            error = std::make_error_code(std::errc::not_a_directory);
-        if (error)
-            throw std::runtime_error("cannot make the data folder " + dataFolder_ + ": " + error.message());
+    dataFolder_ = MakeFolder(options_.dataFolder, "hostsim-data-XXXXXX", "data folder", &ownsDataFolder_);
+    try {
+        libraryFolder_ =
+            MakeFolder(options_.libraryFolder, "hostsim-library-XXXXXX", "library folder", &ownsLibraryFolder_);
+    } catch (...) {
+        RemoveOwnFolders();
+        throw;
     }
-    project_ = NewProject(HostVersion, options_.libraryFolder);
+    project_ = NewProject(HostVersion, libraryFolder_);
     currentHost = this;
 }
 
 Host::~Host()
 {
     UnloadAll();
-    if (ownsDataFolder_) {
-        std::error_code error;
-        fs::remove_all(dataFolder_, error);
-    }
+    RemoveOwnFolders();
     host::TheJournal().SetListener(nullptr);
     currentHost = nullptr;
+}
+
+// The folder's name comes from the user: every file-system error becomes one line of text.
+std::string Host::MakeFolder(const std::string& given, const char* pattern, const std::string& what, bool* owned)
+{
+    std::error_code error;
+    *owned = false;
+    if (given.empty()) {
+        const fs::path temporary = fs::temp_directory_path(error);
+        std::string path = (temporary / pattern).string();
+        if (!error && ::mkdtemp(path.data()) == nullptr)
+            error = std::error_code(errno, std::generic_category());
+        if (error)
+            throw std::runtime_error("cannot make a temporary " + what + ": " + error.message());
+        *owned = true;
+        return path;
+    }
+    const fs::path absolute = fs::absolute(given, error);
+    const std::string folder = (error ? fs::path(given) : absolute).lexically_normal().string();
+    error.clear();
+    fs::create_directories(folder, error);
+    if (!error && !fs::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        throw std::runtime_error("cannot make the " + what + " " + folder + ": " + error.message());
+    return folder;
+}
+
+void Host::RemoveOwnFolders()
+{
+    std::error_code error;
+    if (ownsDataFolder_)
+        fs::remove_all(dataFolder_, error);
+    if (ownsLibraryFolder_)
+        fs::remove_all(libraryFolder_, error);
+}
+
+const ProjectIndex& Host::Index()
+{
+    if (indexDirty_ || !index_.Fits(project_)) {
+        index_.Rebuild(project_);
+        indexDirty_ = false;
+    }
+    return index_;
 }
 
 Host& Host::Current()
@@ -228,6 +256,7 @@ GSErrCode Host::Undo()
     entry.name = undoSteps_.back().name;
     project_ = std::move(undoSteps_.back().before);
     undoSteps_.pop_back();
+    indexDirty_ = true;
     host::TheJournal().Add(entry);
     return NoError;
 }
@@ -303,6 +332,7 @@ GSErrCode Host::CallUndoableCommand(const GS::UniString& name, const APICommand&
     inUndoableCommand_ = false;
     if (result != NoError) {
         project_ = std::move(before);  // a failed command leaves the project as it was
+        indexDirty_ = true;
         return result;
     }
     undoSteps_.push_back({name.ToUtf8(), std::move(before)});

@@ -16,7 +16,8 @@ struct HostOptions {
     // Special folder 7, the host's user data folder; made when missing. Empty: a fresh
     // temporary folder that the host removes when it ends.
     std::string dataFolder;
-    // The project's embedded library folder; empty: none on disk.
+    // The new project's embedded library folder; made when missing. Empty: a fresh temporary
+    // folder that the host removes when it ends.
     std::string libraryFolder;
 };
 
@@ -77,7 +78,13 @@ public:
     // Binds glue linked into this process to the host, as the loader binds a bundle's glue.
     GSErrCode BindInProcess(HostBindFunction bind, const std::string& bundlePath, GSResModule resModule);
 
-    Project& GetProject() { return project_; }
+    // Whoever changes the project through this reference makes the host rebuild its index.
+    Project& GetProject()
+    {
+        indexDirty_ = true;
+        return project_;
+    }
+    const std::string& LibraryFolder() const { return libraryFolder_; }
     const std::vector<MenuRegistration>& Menus() const { return menus_; }
     const std::vector<UndoStep>& UndoSteps() const { return undoSteps_; }
     const std::vector<LoadedAddOn>& AddOns() const { return addOns_; }
@@ -124,10 +131,54 @@ public:
     GSErrCode ImportProperties(const GS::UniString& propertyXml,
                                API_PropertyDefinitionNameConflictResolutionPolicy policy);
 
+    // Attributes, attribute folders, priorities and libraries (Attributes.cpp). Records are read by
+    // type and index, by GUID, or by type and name; the list calls append to the caller's array.
+    GSErrCode GetAttribute(API_Attribute* attribute);
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+    GSErrCode GetAttributeCount(API_AttrTypeID type, API_AttributeIndex* count);
+#else
+    GSErrCode GetAttributesByType(API_AttrTypeID type, GS::Array<API_Attribute>& attributes);
+    GSErrCode GetPenCount(UInt32& count) const;
+    GSErrCode GetPen(API_Pen& pen) const;
+#endif
+    GSErrCode CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs);
+    GSErrCode ModifyAttribute(API_Attribute* attribute, API_AttributeDef* defs);
+    GSErrCode DisposeAttributeDefs(API_AttributeDef* defs);
+    GSErrCode AddAttributeClassificationItem(const API_Attr_Head& head, const API_Guid& itemGuid);
+    GSErrCode GetAttributePropertyValue(const API_Attr_Head& head, const API_Guid& definitionGuid,
+                                        API_Property& property);
+    GSErrCode SetAttributeProperty(const API_Attr_Head& head, const API_Property& property);
+    GSErrCode GetAttributeFolderContent(const API_AttributeFolder& folder, API_AttributeFolderContent& content);
+    GSErrCode CreateAttributeFolder(API_AttributeFolder& folder);
+    GSErrCode MoveAttributes(const GS::Array<API_AttributeFolder>& folders, const GS::Array<API_Guid>& attributeIds,
+                             const API_AttributeFolder& target);
+    // Element priority = 2 * UI priority + 1, for UI priorities 0 to 999; others are refused.
+    GSErrCode ConvertPriority(const Int32* uiPriority, Int32* elemPriority) const;
+    GSErrCode GetLibraries(GS::Array<API_LibraryInfo>* libraries, Int32* embeddedLibraryIndex) const;
+    GSErrCode CopyFilesIntoLibrary(const IO::Location* folder, const GS::Array<IO::Location>* files,
+                                   const bool* overwrite);
+    GSErrCode RegisterLibraryPart(API_LibPart* libPart);
+
 private:
+    // The index of the project as it is now, rebuilt when the project changed behind it.
+    const ProjectIndex& Index();
+    GSErrCode FindAttribute(const API_Attr_Head& head, AttributeType* type, Attribute** attribute);
+    UInt64 NextModiTime()
+    {
+        return ++lastModiTime_;
+    }
+    // The folder a record names, by GUID or by type and path (empty: the type's root); false when
+    // there is none.
+    bool ResolveFolder(const API_AttributeFolder& folder, AttributeType* type, std::vector<std::string>* path);
+    // Whether nothing of the project has the GUID.
+    bool IsGuidFree(const GS::Guid& guid);
+
     // The next GUID of the run's numbering that nothing in `project` has yet.
     GS::Guid FreshGuid(const Project& project);
 
+    // The folder given, made when missing, or a fresh temporary one that the host owns.
+    static std::string MakeFolder(const std::string& given, const char* pattern, const std::string& what, bool* owned);
+    void RemoveOwnFolders();
     LoadResult LoadBundle(const std::string& bundlePath);
     void Unload(LoadedAddOn& addOn);
 
@@ -142,6 +193,11 @@ private:
     bool inUndoableCommand_ = false;
     bool keepInMemory_ = false;
     UInt32 nextSerial_ = 1;  // the serial of the next GUID the host makes
+    std::string libraryFolder_;
+    bool ownsLibraryFolder_ = false;
+    ProjectIndex index_;
+    bool indexDirty_ = true;
+    UInt64 lastModiTime_ = 0;
 };
 
 }  // namespace hostsim

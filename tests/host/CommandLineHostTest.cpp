@@ -146,6 +146,8 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     layer.guid = hostsim::MakeHostGuid(77);
     layer.name = "Kept layer";
     project.attributes["layers"].push_back(layer);
+    project.attributeFolders.push_back({"layers", {"Porix", "Kept"}, hostsim::MakeHostGuid(85)});
+    project.attributes["layers"][0].folder = {"Porix", "Kept"};
     hostsim::ClassificationItem child{hostsim::MakeHostGuid(80), "W.1", "", "", {}};
     project.classificationSystems.push_back({hostsim::MakeHostGuid(78), "Porix classes", "", "", "", {}, {}});
     project.classificationSystems[0].items = {{hostsim::MakeHostGuid(79), "W", "", "", {child}},
@@ -169,6 +171,8 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  attribute folders: 1\n    layers /Porix/Kept: 1 attributes\n"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("  classification items: 3 in 1 systems\n    Porix classes: 2 root items\n"),
               std::string::npos)
         << run.output;

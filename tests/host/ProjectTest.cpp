@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,50 @@ void DescribeDefinition(std::ostream& out, const PropertyDefinition& definition)
             << (value.nonLocalized ? "[" + *value.nonLocalized + "]" : "none") << "\n";
 }
 
+// The typed fields of an attribute, each by name.
+struct FieldWriter {
+    std::ostream& out;
+    void operator()(const LayerFields& f) const { out << "locked " << f.locked << " hidden " << f.hidden; }
+    void operator()(const LineTypeFields& f) const { out << "kind " << f.kind << " period " << f.period; }
+    void operator()(const FillFields& f) const
+    {
+        out << "subType " << f.subType << " pattern";
+        for (UInt8 row : f.bitPattern)
+            out << ' ' << static_cast<int>(row);
+        out << " spacing " << f.xSpacing << ' ' << f.ySpacing << " angle " << f.angle;
+        for (const FillLine& line : f.lines) {
+            out << " line " << line.spacing << ' ' << line.direction << ' ' << line.offsetAlongLine << ' '
+                << line.offsetX << ' ' << line.offsetY << " parts";
+            for (double part : line.parts)
+                out << ' ' << part;
+        }
+    }
+    void operator()(const CompositeFields& f) const
+    {
+        out << "thickness " << f.totalThickness << " skins " << f.skinCount;
+    }
+    void operator()(const SurfaceFields& f) const
+    {
+        out << "surfaceType " << f.surfaceType << " light " << f.ambientPercent << ' ' << f.diffusePercent << ' '
+            << f.specularPercent << ' ' << f.transparencyPercent << " colour " << f.colour.red << ' ' << f.colour.green
+            << ' ' << f.colour.blue << " fill " << f.vectorialFill << " texture [" << f.texture.file << "] "
+            << f.texture.fileIsLibraryPart << " [" << f.texture.name << "] " << f.texture.status << ' '
+            << f.texture.xSize << ' ' << f.texture.ySize << ' ' << f.texture.rotation;
+    }
+    void operator()(const ProfileFields& f) const
+    {
+        out << "usable " << f.usableAsWall << f.usableAsBeam << f.usableAsColumn;
+    }
+    void operator()(const BuildingMaterialFields& f) const
+    {
+        out << "[" << f.manufacturer << "] [" << f.description << "] priority " << f.connectionPriority << " cut "
+            << f.cutFill << ' ' << f.cutFillPen << ' ' << f.cutFillBackgroundPen << ' ' << f.cutSurface << ' '
+            << f.cutSurfaceSetting << " physical " << f.thermalConductivity << ' ' << f.density << ' ' << f.heatCapacity
+            << ' ' << f.embodiedEnergy << ' ' << f.embodiedCarbon << ' ' << f.physicalPropertiesSet
+            << f.physicalPropertiesLocked;
+    }
+};
+
 std::string Describe(const Project& project)
 {
     std::ostringstream out;
@@ -69,10 +114,16 @@ std::string Describe(const Project& project)
         out << "type " << type << "\n";
         for (const Attribute& attribute : attributes) {
             out << "  attribute " << attribute.index << ' ' << attribute.guid.ToUniString().ToUtf8() << " ["
-                << attribute.name << "] " << attribute.typeData << " in";
+                << attribute.name << "] " << attribute.otherMembers << " modified " << attribute.modiTime << " in";
             for (const std::string& folder : attribute.folder)
                 out << " /" << folder;
+            out << "\n    ";
+            std::visit(FieldWriter{out}, attribute.fields);
             out << "\n";
+            for (const GS::Guid& item : attribute.classificationItems)
+                out << "    classified " << item.ToUniString().ToUtf8() << "\n";
+            for (const auto& [definition, value] : attribute.propertyValues)
+                out << "    value " << definition.ToUniString().ToUtf8() << ' ' << DescribeVariant(value) << "\n";
         }
     }
     for (const AttributeFolder& folder : project.attributeFolders) {
@@ -96,7 +147,8 @@ std::string Describe(const Project& project)
     for (const Library& library : project.libraries)
         out << "library [" << library.path << "] " << library.type << "\n";
     for (const LibraryPart& part : project.libraryParts)
-        out << "part " << part.guid.ToUniString().ToUtf8() << " [" << part.name << "] [" << part.location << "]\n";
+        out << "part " << part.guid.ToUniString().ToUtf8() << " [" << part.name << "] [" << part.location << "] "
+            << part.typeID << "\n";
     return out.str();
 }
 
@@ -112,13 +164,83 @@ Project RichProject()
     brick.guid = MakeHostGuid(1);
     brick.name = "Ziegel \xC3\xBC \\ tab\t";
     brick.folder = {"Porix", "Walls"};
-    brick.typeData = R"({"density":1800.5,"surface":{"name":"Brick","rgb":[0.5,0.25,0]},"flags":[true,null]})";
+    brick.modiTime = 0x1234567890ull;
+    brick.otherMembers = R"({"ageing":1800.5,"surface":{"name":"Brick","rgb":[0.5,0.25,0]},"flags":[true,null]})";
+    BuildingMaterialFields material;
+    material.manufacturer = "Porix \"Werk\"";
+    material.description = "Plan block\nline two";
+    material.connectionPriority = 12;
+    material.cutFill = 3;
+    material.cutFillPen = 5;
+    material.cutFillBackgroundPen = -1;
+    material.cutSurface = 4;
+    material.cutSurfaceSetting = 1;
+    material.thermalConductivity = 0.08;
+    material.density = 350.1;
+    material.heatCapacity = 1000;
+    material.embodiedEnergy = 1234.5;
+    material.embodiedCarbon = 0.1;
+    material.physicalPropertiesSet = true;
+    material.physicalPropertiesLocked = true;
+    brick.fields = material;
+    brick.classificationItems = {MakeHostGuid(5), MakeHostGuid(8)};
+    brick.propertyValues[MakeHostGuid(10)] = PropertyVariant{PropertyValueType::Real, 0, 0.3, false, "", {}};
+    brick.propertyValues[MakeHostGuid(13)] = PropertyVariant{PropertyValueType::String, 0, 0.0, false, "raw", {}};
     project.attributes["buildingMaterials"].push_back(brick);
     Attribute layer;
     layer.index = 2;
     layer.guid = MakeHostGuid(2);
     layer.name = "Porix";
+    layer.fields = LayerFields{true, true};
     project.attributes["layers"].push_back(layer);
+
+    // Every other type with its fields away from their defaults.
+    Attribute dashed;
+    dashed.index = 2;
+    dashed.guid = MakeHostGuid(20);
+    dashed.name = "Dashed";
+    dashed.fields = LineTypeFields{3, 0.75};
+    project.attributes["lineTypes"].push_back(dashed);
+    Attribute hatch;
+    hatch.index = 2;
+    hatch.guid = MakeHostGuid(21);
+    hatch.name = "Hatch";
+    FillFields fill;
+    fill.subType = 2;
+    fill.bitPattern = {1, 2, 4, 8, 16, 32, 64, 128};
+    fill.xSpacing = 0.25;
+    fill.ySpacing = 0.5;
+    fill.angle = 0.7853981633974483;
+    fill.lines = {{1.5, 0.1, 0.2, 0.3, 0.4, {0.5, -0.25}}, {2.0, 0.0, 0.0, 0.0, 0.0, {}}};
+    hatch.fields = fill;
+    project.attributes["fills"].push_back(hatch);
+    Attribute wall;
+    wall.index = 1;
+    wall.guid = MakeHostGuid(22);
+    wall.name = "Wall 36.5";
+    wall.fields = CompositeFields{0.365, 3};
+    project.attributes["composites"].push_back(wall);
+    Attribute glass;
+    glass.index = 1;
+    glass.guid = MakeHostGuid(23);
+    glass.name = "Glass";
+    SurfaceFields surface;
+    surface.surfaceType = 4;
+    surface.ambientPercent = 10;
+    surface.diffusePercent = 20;
+    surface.specularPercent = 30;
+    surface.transparencyPercent = 70;
+    surface.colour = {0.1, 0.2, 0.3};
+    surface.vectorialFill = 2;
+    surface.texture = {"/textures/gl\xC3\xA4s.jpg", true, "Gl\xC3\xA4s", 5, 1.25, 2.5, 0.5};
+    glass.fields = surface;
+    project.attributes["surfaces"].push_back(glass);
+    Attribute beam;
+    beam.index = 1;
+    beam.guid = MakeHostGuid(24);
+    beam.name = "Beam";
+    beam.fields = ProfileFields{false, true, true};
+    project.attributes["profiles"].push_back(beam);
 
     project.attributeFolders.push_back({"buildingMaterials", {"Porix", "Walls"}, MakeHostGuid(3)});
 
@@ -177,7 +299,7 @@ Project RichProject()
         {MakeHostGuid(19), PropertyOrigin::StaticBuiltIn, "General", "built in", {flags, count, link}});
 
     project.libraries.push_back({"/projects/shared", "local"});
-    project.libraryParts.push_back({MakeHostGuid(11), "PorixCalc", "/projects/embedded library/PorixCalc.gsm"});
+    project.libraryParts.push_back({MakeHostGuid(11), "PorixCalc", "/projects/embedded library/PorixCalc.gsm", 7});
     return project;
 }
 
@@ -218,9 +340,9 @@ TEST(ProjectFile, MembersTheHostDoesNotModelSurviveASaveAsMembers)
 
     // The name is one of the modelled members: type data that also carries it must not give the
     // saved object a second "name".
-    std::string& typeData = project.attributes["surfaces"][0].typeData;
-    ASSERT_EQ(typeData.front(), '{');
-    typeData = R"({"name":"stale",)" + typeData.substr(1);
+    std::string& otherMembers = project.attributes["surfaces"][0].otherMembers;
+    ASSERT_EQ(otherMembers.front(), '{');
+    otherMembers = R"({"name":"stale",)" + otherMembers.substr(1);
     ASSERT_TRUE(SaveProject(project, path, &error)) << error;
 
     rapidjson::Document saved;
@@ -260,7 +382,7 @@ TEST(ProjectFile, MissingMembersReadAsEmpty)
     EXPECT_EQ(project.attributes.size(), AttributeTypeNames().size());
     ASSERT_EQ(project.attributes["fills"].size(), 1u);
     EXPECT_TRUE(project.attributes["fills"][0].folder.empty());
-    EXPECT_EQ(project.attributes["fills"][0].typeData, "{}");
+    EXPECT_EQ(project.attributes["fills"][0].otherMembers, "{}");
 }
 
 TEST(NewProject, HoldsWhatAFirstImportNeeds)

@@ -1,0 +1,92 @@
+// Finding or creating attributes by name, as an import does for each block, at 1,000 and at
+// 10,000 attributes. The host's lookups are indexed, so ten times the attributes should cost about
+// ten times as much; the ratio is printed after both have run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "Simulator.hpp"
+
+namespace {
+
+// Looks each name up and creates the attribute when it is missing, all in one undoable command.
+GSErrCode FindOrCreate(int count)
+{
+    const HostFunctionTable& table = hostsim::Host::FunctionTable();
+    return table.ACAPI_CallUndoableCommand("Import", [&]() -> GSErrCode {
+        for (int i = 0; i < count; ++i) {
+            API_Attribute record{};
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
+            record.header.typeID = API_BuildingMaterialID;
+            std::snprintf(record.header.name, sizeof record.header.name, "Planblock %d", i);
+            if (table.ACAPI_Attribute_Get(&record) == NoError)
+                continue;
+            record.header.guid = APINULLGuid;
+            record.header.index = API_AttributeIndex(0);
+            if (const GSErrCode created = table.ACAPI_Attribute_Create(&record, nullptr); created != NoError)
+                return created;
+        }
+        return NoError;
+    });
+}
+
+void BM_FindOrCreateByName(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            hostsim::Host host;
+            host::TheJournal().Clear();
+            state.ResumeTiming();
+            if (FindOrCreate(count) != NoError)
+                state.SkipWithError("the host refused an attribute");
+            state.PauseTiming();
+        }
+        host::ResetRuntime();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+
+    double Seconds(const std::string& name) const
+    {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() ? 0.0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+BENCHMARK(BM_FindOrCreateByName)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double small = reporter.Seconds("BM_FindOrCreateByName/1000");
+    const double large = reporter.Seconds("BM_FindOrCreateByName/10000");
+    if (small > 0.0 && large > 0.0)
+        std::printf("10,000 / 1,000 attributes: %.2f (linear: about 10)\n", large / small);
+    return 0;
+}

@@ -1,0 +1,887 @@
+// The host's services for attributes, attribute folders, priorities and libraries. The project
+// keeps attributes as typed fields; records of the add-on interface are converted at the door,
+// with the type numbers of this host version. Lookups go through the host's index, so that an
+// import that looks up every attribute it makes stays linear in the number of attributes.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "BM/Memory.hpp"
+#include "PropertyRecords.hpp"
+#include "Simulator.hpp"
+
+namespace hostsim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GS::Guid FromRecord(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid);
+}
+
+API_Guid ToRecord(const GS::Guid& guid)
+{
+    return GSGuid2APIGuid(guid);
+}
+
+Int32 IndexValue(API_AttributeIndex index)
+{
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    return index.ToInt32();
+#else
+    return index;
+#endif
+}
+
+API_AttributeIndex MakeIndex(Int32 value)
+{
+    return API_AttributeIndex(value);
+}
+
+// The project's type of a type number of this host version; false for any other number.
+bool TypeFromRecord(API_AttrTypeID typeID, AttributeType* type)
+{
+    switch (typeID) {
+        case API_LayerID: *type = AttributeType::Layer; return true;
+        case API_LinetypeID: *type = AttributeType::LineType; return true;
+        case API_FilltypeID: *type = AttributeType::Fill; return true;
+        case API_CompWallID: *type = AttributeType::Composite; return true;
+        case API_MaterialID: *type = AttributeType::Surface; return true;
+        case API_ProfileID: *type = AttributeType::Profile; return true;
+        case API_BuildingMaterialID: *type = AttributeType::BuildingMaterial; return true;
+        default: return false;
+    }
+}
+
+API_AttrTypeID TypeToRecord(AttributeType type)
+{
+    static const API_AttrTypeID numbers[] = {API_LayerID,    API_LinetypeID, API_FilltypeID,        API_CompWallID,
+                                             API_MaterialID, API_ProfileID,  API_BuildingMaterialID};
+    return numbers[static_cast<int>(type)];
+}
+
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+bool IsPenType(API_AttrTypeID typeID)
+{
+    return typeID == API_PenID;
+}
+#endif
+
+// The name a creation or modification gives: the full text when the record points at one, else
+// the 8-bit field. False when it does not fit the 255 bytes an attribute name may have.
+bool NameFromRecord(const API_Attr_Head& head, std::string* name)
+{
+    if (head.uniStringNamePtr != nullptr)
+        *name = head.uniStringNamePtr->ToUtf8();
+    else
+        name->assign(head.name, strnlen(head.name, sizeof head.name));
+    return name->size() < sizeof head.name;
+}
+
+template <std::size_t N>
+void CopyText(const std::string& text, char (&field)[N])
+{
+    const std::size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+std::string TextOf(const GS::UniChar* units, std::size_t capacity)
+{
+    std::size_t length = 0;
+    while (length < capacity && units[length] != 0)
+        ++length;
+    return GS::UniString(std::u16string(units, length)).ToUtf8();
+}
+
+void CopyUniText(const std::string& text, GS::UniChar* field, std::size_t capacity)
+{
+    const GS::UniString converted(text);
+    const std::size_t length = std::min<std::size_t>(converted.GetLength(), capacity - 1);
+    std::copy(converted.ToUStr(), converted.ToUStr() + length, field);
+    field[length] = 0;
+}
+
+template <typename Fields>
+Fields FieldsOf(const Attribute& attribute)
+{
+    const Fields* fields = std::get_if<Fields>(&attribute.fields);
+    return fields != nullptr ? *fields : Fields{};
+}
+
+// ---- Records out ----
+
+void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* record)
+{
+    GS::UniString* fullName = record->header.uniStringNamePtr;
+    std::memset(static_cast<void*>(record), 0, sizeof *record);
+    API_Attr_Head& head = record->header;
+    head.typeID = TypeToRecord(type);
+    head.index = MakeIndex(attribute.index);
+    CopyText(attribute.name, head.name);
+    head.uniStringNamePtr = fullName;
+    if (fullName != nullptr)
+        *fullName = GS::UniString(attribute.name);
+    head.modiTime = attribute.modiTime;
+    head.guid = ToRecord(attribute.guid);
+    switch (type) {
+        case AttributeType::Layer: {
+            const LayerFields fields = FieldsOf<LayerFields>(attribute);
+            record->layer.locked = fields.locked;
+            record->layer.hidden = fields.hidden;
+            break;
+        }
+        case AttributeType::LineType: {
+            const LineTypeFields fields = FieldsOf<LineTypeFields>(attribute);
+            record->linetype.kind = fields.kind;
+            record->linetype.period = fields.period;
+            break;
+        }
+        case AttributeType::Fill: {
+            const FillFields fields = FieldsOf<FillFields>(attribute);
+            API_FilltypeType& fill = record->filltype;
+            fill.subType = fields.subType;
+            std::copy(fields.bitPattern.begin(), fields.bitPattern.end(), fill.bitPattern);
+            fill.xSpacing = fields.xSpacing;
+            fill.ySpacing = fields.ySpacing;
+            fill.angle = fields.angle;
+            fill.lineItemCount = static_cast<Int32>(fields.lines.size());
+            break;
+        }
+        case AttributeType::Composite: {
+            const CompositeFields fields = FieldsOf<CompositeFields>(attribute);
+            record->compWall.totalThickness = fields.totalThickness;
+            record->compWall.skinCount = fields.skinCount;
+            break;
+        }
+        case AttributeType::Surface: {
+            const SurfaceFields fields = FieldsOf<SurfaceFields>(attribute);
+            API_MaterialType& surface = record->material;
+            surface.surfaceType = fields.surfaceType;
+            surface.ambientPercent = fields.ambientPercent;
+            surface.diffusePercent = fields.diffusePercent;
+            surface.specularPercent = fields.specularPercent;
+            surface.transparencyPercent = fields.transparencyPercent;
+            surface.surfaceColor = {fields.colour.red, fields.colour.green, fields.colour.blue};
+            surface.vectorialFill = MakeIndex(fields.vectorialFill);
+            // The reader owns the location and deletes it.
+            if (!fields.texture.file.empty())
+                surface.texture.fileLocation = new IO::Location(fields.texture.file.c_str());
+            surface.texture.fileLocationIsLibraryPart = fields.texture.fileIsLibraryPart;
+            CopyUniText(fields.texture.name, surface.texture.name, std::size(surface.texture.name));
+            surface.texture.status = fields.texture.status;
+            surface.texture.xSize = fields.texture.xSize;
+            surface.texture.ySize = fields.texture.ySize;
+            surface.texture.rotation = fields.texture.rotation;
+            break;
+        }
+        case AttributeType::Profile: {
+            const ProfileFields fields = FieldsOf<ProfileFields>(attribute);
+            record->profile.usableAsWall = fields.usableAsWall;
+            record->profile.usableAsBeam = fields.usableAsBeam;
+            record->profile.usableAsColumn = fields.usableAsColumn;
+            break;
+        }
+        case AttributeType::BuildingMaterial: {
+            // The texts stay null: the host hands out no pointers to what it owns.
+            const BuildingMaterialFields fields = FieldsOf<BuildingMaterialFields>(attribute);
+            API_BuildingMaterialType& material = record->buildingMaterial;
+            material.connectionPriority = fields.connectionPriority;
+            material.cutFill = MakeIndex(fields.cutFill);
+            material.cutFillPen = fields.cutFillPen;
+            material.cutFillBackgroundPen = fields.cutFillBackgroundPen;
+            material.cutSurface = MakeIndex(fields.cutSurface);
+            material.cutSurfaceSetting = fields.cutSurfaceSetting;
+            material.thermalConductivity = fields.thermalConductivity;
+            material.density = fields.density;
+            material.heatCapacity = fields.heatCapacity;
+            material.embodiedEnergy = fields.embodiedEnergy;
+            material.embodiedCarbon = fields.embodiedCarbon;
+            material.physicalPropertiesSet = fields.physicalPropertiesSet;
+            material.physicalPropertiesLocked = fields.physicalPropertiesLocked;
+            break;
+        }
+    }
+}
+
+// ---- Records in ----
+
+// The fill lines of a definition, copied out of the caller's handles after checking that they
+// hold what the record says: `count` line items and, after them, the lengths of all their parts.
+GSErrCode FillLinesFromDefinition(Int32 count, const API_AttributeDef* defs, std::vector<FillLine>* lines)
+{
+    if (count < 0)
+        return APIERR_BADPARS;
+    if (count == 0)
+        return NoError;
+    if (defs == nullptr || defs->fillLineItems == nullptr)
+        return APIERR_BADPARS;
+    const auto itemsSize = BMGetHandleSize(reinterpret_cast<GSConstHandle>(defs->fillLineItems));
+    if (itemsSize < 0 || static_cast<std::size_t>(itemsSize) < static_cast<std::size_t>(count) * sizeof(API_FillLine))
+        return APIERR_BADPARS;
+    const API_FillLine* items = *defs->fillLineItems;
+    std::size_t partTotal = 0;
+    for (Int32 i = 0; i < count; ++i) {
+        if (items[i].partCount < 0 || items[i].firstPart < 0)
+            return APIERR_BADPARS;
+        partTotal += static_cast<std::size_t>(items[i].partCount);
+    }
+    const double* lengths = nullptr;
+    if (partTotal > 0) {
+        if (defs->fillLineLengths == nullptr)
+            return APIERR_BADPARS;
+        const auto lengthsSize = BMGetHandleSize(reinterpret_cast<GSConstHandle>(defs->fillLineLengths));
+        if (lengthsSize < 0 || static_cast<std::size_t>(lengthsSize) < partTotal * sizeof(double))
+            return APIERR_BADPARS;
+        lengths = *defs->fillLineLengths;
+    }
+    for (Int32 i = 0; i < count; ++i) {
+        const API_FillLine& item = items[i];
+        const auto first = static_cast<std::size_t>(item.firstPart);
+        const auto parts = static_cast<std::size_t>(item.partCount);
+        if (first + parts > partTotal)
+            return APIERR_BADPARS;
+        FillLine line;
+        line.spacing = item.spacing;
+        line.direction = item.direction;
+        line.offsetAlongLine = item.offsetAlongLine;
+        line.offsetX = item.offset.x;
+        line.offsetY = item.offset.y;
+        if (parts > 0)
+            line.parts.assign(lengths + first, lengths + first + parts);
+        lines->push_back(std::move(line));
+    }
+    return NoError;
+}
+
+// The record's fields in the project's form. `stored` is the attribute a modification changes
+// (null for a creation): building-material texts that the record leaves null stay as they were.
+GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, const API_AttributeDef* defs,
+                           const Attribute* stored, AttributeFields* fields)
+{
+    switch (type) {
+        case AttributeType::Layer: *fields = LayerFields{record.layer.locked, record.layer.hidden}; return NoError;
+        case AttributeType::LineType:
+            *fields = LineTypeFields{record.linetype.kind, record.linetype.period};
+            return NoError;
+        case AttributeType::Fill: {
+            const API_FilltypeType& fill = record.filltype;
+            FillFields read;
+            read.subType = fill.subType;
+            std::copy(std::begin(fill.bitPattern), std::end(fill.bitPattern), read.bitPattern.begin());
+            read.xSpacing = fill.xSpacing;
+            read.ySpacing = fill.ySpacing;
+            read.angle = fill.angle;
+            if (const GSErrCode lines = FillLinesFromDefinition(fill.lineItemCount, defs, &read.lines);
+                lines != NoError)
+                return lines;
+            *fields = std::move(read);
+            return NoError;
+        }
+        case AttributeType::Composite:
+            // A composite is made of skins: one without any is no composite.
+            if (record.compWall.skinCount < 1)
+                return APIERR_BADPARS;
+            *fields = CompositeFields{record.compWall.totalThickness, record.compWall.skinCount};
+            return NoError;
+        case AttributeType::Surface: {
+            const API_MaterialType& surface = record.material;
+            SurfaceFields read;
+            read.surfaceType = surface.surfaceType;
+            read.ambientPercent = surface.ambientPercent;
+            read.diffusePercent = surface.diffusePercent;
+            read.specularPercent = surface.specularPercent;
+            read.transparencyPercent = surface.transparencyPercent;
+            read.colour = {surface.surfaceColor.red, surface.surfaceColor.green, surface.surfaceColor.blue};
+            read.vectorialFill = IndexValue(surface.vectorialFill);
+            if (surface.texture.fileLocation != nullptr)
+                read.texture.file = surface.texture.fileLocation->ToDisplayText().ToUtf8();
+            read.texture.fileIsLibraryPart = surface.texture.fileLocationIsLibraryPart;
+            read.texture.name = TextOf(surface.texture.name, std::size(surface.texture.name));
+            read.texture.status = surface.texture.status;
+            read.texture.xSize = surface.texture.xSize;
+            read.texture.ySize = surface.texture.ySize;
+            read.texture.rotation = surface.texture.rotation;
+            *fields = std::move(read);
+            return NoError;
+        }
+        case AttributeType::Profile:
+            *fields =
+                ProfileFields{record.profile.usableAsWall, record.profile.usableAsBeam, record.profile.usableAsColumn};
+            return NoError;
+        case AttributeType::BuildingMaterial: {
+            const API_BuildingMaterialType& material = record.buildingMaterial;
+            const BuildingMaterialFields before =
+                stored != nullptr ? FieldsOf<BuildingMaterialFields>(*stored) : BuildingMaterialFields{};
+            BuildingMaterialFields read;
+            read.manufacturer =
+                material.manufacturer != nullptr ? material.manufacturer->ToUtf8() : before.manufacturer;
+            read.description = material.description != nullptr ? material.description->ToUtf8() : before.description;
+            read.connectionPriority = material.connectionPriority;
+            read.cutFill = IndexValue(material.cutFill);
+            read.cutFillPen = material.cutFillPen;
+            read.cutFillBackgroundPen = material.cutFillBackgroundPen;
+            read.cutSurface = IndexValue(material.cutSurface);
+            read.cutSurfaceSetting = material.cutSurfaceSetting;
+            read.thermalConductivity = material.thermalConductivity;
+            read.density = material.density;
+            read.heatCapacity = material.heatCapacity;
+            read.embodiedEnergy = material.embodiedEnergy;
+            read.embodiedCarbon = material.embodiedCarbon;
+            read.physicalPropertiesSet = material.physicalPropertiesSet;
+            read.physicalPropertiesLocked = material.physicalPropertiesLocked;
+            *fields = std::move(read);
+            return NoError;
+        }
+    }
+    return APIERR_BADPARS;
+}
+
+// ---- Classification and properties ----
+
+bool HoldsItem(const std::vector<ClassificationItem>& items, const GS::Guid& guid)
+{
+    for (const ClassificationItem& item : items)
+        if (item.guid == guid || HoldsItem(item.children, guid))
+            return true;
+    return false;
+}
+
+// The system that holds the item; null when no system does.
+const ClassificationSystem* SystemOfItem(const Project& project, const GS::Guid& item)
+{
+    for (const ClassificationSystem& system : project.classificationSystems)
+        if (HoldsItem(system.items, item))
+            return &system;
+    return nullptr;
+}
+
+const PropertyDefinition* FindDefinition(const Project& project, const GS::Guid& guid, GS::Guid* groupGuid)
+{
+    for (const PropertyGroup& group : project.propertyGroups)
+        for (const PropertyDefinition& definition : group.definitions)
+            if (definition.guid == guid) {
+                *groupGuid = group.guid;
+                return &definition;
+            }
+    return nullptr;
+}
+
+// ---- Folders ----
+
+bool StartsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix)
+{
+    return path.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
+}
+
+std::vector<std::string> PathFromRecord(const GS::Array<GS::UniString>& path)
+{
+    std::vector<std::string> names;
+    for (const GS::UniString& name : path)
+        names.push_back(name.ToUtf8());
+    return names;
+}
+
+API_AttributeFolder FolderToRecord(AttributeType type, const std::vector<std::string>& path, const GS::Guid& guid)
+{
+    API_AttributeFolder record;
+    record.typeID = TypeToRecord(type);
+    for (const std::string& name : path)
+        record.path.Push(GS::UniString(name));
+    record.guid = ToRecord(guid);
+    return record;
+}
+
+// ---- Libraries ----
+
+std::string NormalPath(const std::string& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    std::string normal = (error ? fs::path(path) : absolute).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+// Whether `path` is the library folder or lies inside it.
+bool LiesIn(const std::string& path, const std::string& libraryFolder)
+{
+    if (libraryFolder.empty())
+        return false;
+    const std::string folder = NormalPath(libraryFolder);
+    const std::string inner = NormalPath(path);
+    return inner == folder || (inner.size() > folder.size() && inner.compare(0, folder.size(), folder) == 0 &&
+                               inner[folder.size()] == '/');
+}
+
+bool LiesInALibrary(const Project& project, const std::string& path)
+{
+    return std::any_of(project.libraries.begin(), project.libraries.end(),
+                       [&](const Library& library) { return LiesIn(path, library.path); });
+}
+
+}  // namespace
+
+// ---- Finding attributes ----
+
+GSErrCode Host::FindAttribute(const API_Attr_Head& head, AttributeType* type, Attribute** attribute)
+{
+    if (!TypeFromRecord(head.typeID, type))
+        return APIERR_BADPARS;
+    const ProjectIndex& index = Index();
+    std::vector<Attribute>& list = project_.attributes[NameOf(*type)];
+    std::ptrdiff_t position = -1;
+    if (IndexValue(head.index) != 0) {
+        position = index.FindIndex(*type, IndexValue(head.index));
+    } else if (head.guid != APINULLGuid) {
+        const ProjectIndex::Place* place = index.FindGuid(FromRecord(head.guid));
+        if (place != nullptr && place->type == *type)
+            position = static_cast<std::ptrdiff_t>(place->position);
+    } else {
+        position = index.FindName(*type, std::string(head.name, strnlen(head.name, sizeof head.name)));
+        if (position < 0)
+            return APIERR_BADNAME;
+    }
+    if (position < 0)
+        return APIERR_BADINDEX;
+    *attribute = &list[static_cast<std::size_t>(position)];
+    return NoError;
+}
+
+GSErrCode Host::GetAttribute(API_Attribute* attribute)
+{
+    if (attribute == nullptr)
+        return APIERR_BADPARS;
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+    if (attribute->header.typeID == API_PenID) {
+        const Int32 index = IndexValue(attribute->header.index);
+        const auto pen = std::find_if(project_.pens.begin(), project_.pens.end(),
+                                      [&](const Pen& each) { return each.index == index; });
+        if (index == 0 || pen == project_.pens.end())
+            return APIERR_BADINDEX;
+        GS::UniString* fullName = attribute->header.uniStringNamePtr;
+        std::memset(static_cast<void*>(attribute), 0, sizeof *attribute);
+        attribute->header.typeID = API_PenID;
+        attribute->header.index = MakeIndex(index);
+        attribute->header.uniStringNamePtr = fullName;
+        attribute->pen.rgb = {pen->red, pen->green, pen->blue};
+        attribute->pen.width = pen->width;
+        CopyText(pen->description, attribute->pen.description);
+        return NoError;
+    }
+#endif
+    AttributeType type = AttributeType::Layer;
+    Attribute* found = nullptr;
+    if (const GSErrCode result = FindAttribute(attribute->header, &type, &found); result != NoError)
+        return result;
+    FillRecord(type, *found, attribute);
+    return NoError;
+}
+
+#if HOST_HAS_PEN_ATTRIBUTE_TYPE
+GSErrCode Host::GetAttributeCount(API_AttrTypeID typeID, API_AttributeIndex* count)
+{
+    AttributeType type = AttributeType::Layer;
+    if (count == nullptr || (!IsPenType(typeID) && !TypeFromRecord(typeID, &type)))
+        return APIERR_BADPARS;
+    *count = IsPenType(typeID) ? static_cast<Int32>(project_.pens.size()) : Index().HighestIndex(type);
+    return NoError;
+}
+#else
+GSErrCode Host::GetAttributesByType(API_AttrTypeID typeID, GS::Array<API_Attribute>& attributes)
+{
+    AttributeType type = AttributeType::Layer;
+    if (!TypeFromRecord(typeID, &type))
+        return APIERR_BADPARS;
+    const std::vector<Attribute>& list = project_.attributes[NameOf(type)];
+    std::vector<const Attribute*> ordered;
+    for (const Attribute& attribute : list)
+        ordered.push_back(&attribute);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Attribute* left, const Attribute* right) { return left->index < right->index; });
+    for (const Attribute* attribute : ordered) {
+        API_Attribute record{};
+        FillRecord(type, *attribute, &record);
+        attributes.Push(record);
+    }
+    return NoError;
+}
+
+GSErrCode Host::GetPenCount(UInt32& count) const
+{
+    count = static_cast<UInt32>(project_.pens.size());
+    return NoError;
+}
+
+GSErrCode Host::GetPen(API_Pen& pen) const
+{
+    const auto found = std::find_if(project_.pens.begin(), project_.pens.end(),
+                                    [&](const Pen& each) { return each.index == pen.index; });
+    if (found == project_.pens.end())
+        return APIERR_BADINDEX;
+    pen.modiTime = 0;
+    pen.rgb = {found->red, found->green, found->blue};
+    pen.width = found->width;
+    CopyText(found->description, pen.description);
+    return NoError;
+}
+#endif
+
+// ---- Creating and changing attributes ----
+
+GSErrCode Host::CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    if (attribute == nullptr || !TypeFromRecord(attribute->header.typeID, &type))
+        return APIERR_BADPARS;
+    Attribute created;
+    if (!NameFromRecord(attribute->header, &created.name) || created.name.empty())
+        return APIERR_BADPARS;
+    if (Index().FindName(type, created.name) >= 0)
+        return APIERR_NAMEALREADYUSED;
+    if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, nullptr, &created.fields); read != NoError)
+        return read;
+    // A GUID the caller gives is kept when nothing of the project has it yet.
+    const GS::Guid given = FromRecord(attribute->header.guid);
+    created.guid = !given.IsNull() && IsGuidFree(given) ? given : FreshGuid(project_);
+    created.index = Index().HighestIndex(type) + 1;
+    created.modiTime = NextModiTime();
+    std::vector<Attribute>& list = project_.attributes[NameOf(type)];
+    list.push_back(std::move(created));
+    index_.AddAttribute(type, list.size() - 1, list.back());
+    attribute->header.index = MakeIndex(list.back().index);
+    attribute->header.guid = ToRecord(list.back().guid);
+    attribute->header.modiTime = list.back().modiTime;
+    return NoError;
+}
+
+GSErrCode Host::ModifyAttribute(API_Attribute* attribute, API_AttributeDef* defs)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    if (attribute == nullptr)
+        return APIERR_BADPARS;
+    AttributeType type = AttributeType::Layer;
+    Attribute* stored = nullptr;
+    if (const GSErrCode found = FindAttribute(attribute->header, &type, &stored); found != NoError)
+        return found;
+    std::string name;
+    if (!NameFromRecord(attribute->header, &name) || name.empty())
+        return APIERR_BADPARS;
+    const std::ptrdiff_t named = Index().FindName(type, name);
+    if (named >= 0 && &project_.attributes[NameOf(type)][static_cast<std::size_t>(named)] != stored)
+        return APIERR_NAMEALREADYUSED;
+    AttributeFields fields;
+    if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, stored, &fields); read != NoError)
+        return read;
+    index_.RenameAttribute(type, stored->name, name);
+    stored->name = name;
+    stored->fields = std::move(fields);
+    stored->modiTime = NextModiTime();
+    attribute->header.index = MakeIndex(stored->index);
+    attribute->header.guid = ToRecord(stored->guid);
+    attribute->header.modiTime = stored->modiTime;
+    return NoError;
+}
+
+GSErrCode Host::DisposeAttributeDefs(API_AttributeDef* defs)
+{
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    GSHandle items = reinterpret_cast<GSHandle>(defs->fillLineItems);
+    GSHandle lengths = reinterpret_cast<GSHandle>(defs->fillLineLengths);
+    BMKillHandle(&items);
+    BMKillHandle(&lengths);
+    defs->fillLineItems = nullptr;
+    defs->fillLineLengths = nullptr;
+    return NoError;
+}
+
+// ---- Classification and properties of attributes ----
+
+GSErrCode Host::AddAttributeClassificationItem(const API_Attr_Head& head, const API_Guid& itemGuid)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    Attribute* attribute = nullptr;
+    if (const GSErrCode found = FindAttribute(head, &type, &attribute); found != NoError)
+        return found;
+    const GS::Guid item = FromRecord(itemGuid);
+    const ClassificationSystem* system = SystemOfItem(project_, item);
+    if (system == nullptr)
+        return APIERR_BADPARS;
+    // One item per system: an item of a system the attribute is classified in replaces the old one.
+    std::vector<GS::Guid>& items = attribute->classificationItems;
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const GS::Guid& each) { return SystemOfItem(project_, each) == system; }),
+                items.end());
+    items.push_back(item);
+    return NoError;
+}
+
+GSErrCode Host::GetAttributePropertyValue(const API_Attr_Head& head, const API_Guid& definitionGuid,
+                                          API_Property& property)
+{
+    AttributeType type = AttributeType::Layer;
+    Attribute* attribute = nullptr;
+    GS::Guid groupGuid;
+    if (FindAttribute(head, &type, &attribute) != NoError)
+        return APIERR_BADPARS;
+    const PropertyDefinition* definition = FindDefinition(project_, FromRecord(definitionGuid), &groupGuid);
+    if (definition == nullptr)
+        return APIERR_BADPARS;
+    API_Property read;
+    read.definition = DefinitionToRecord(*definition, groupGuid);
+    const auto stored = attribute->propertyValues.find(definition->guid);
+    if (stored != attribute->propertyValues.end()) {
+        read.status = API_Property_HasValue;
+        read.isDefault = false;
+        read.value.singleVariant.variant = VariantToRecord(stored->second);
+    } else {
+        read.status = API_Property_NotEvaluated;
+        read.isDefault = true;
+        if (definition->defaultValue)
+            read.value.singleVariant.variant = VariantToRecord(*definition->defaultValue);
+        else
+            read.value.variantStatus = API_VariantStatusNull;
+    }
+    property = std::move(read);
+    return NoError;
+}
+
+GSErrCode Host::SetAttributeProperty(const API_Attr_Head& head, const API_Property& property)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    Attribute* attribute = nullptr;
+    GS::Guid groupGuid;
+    if (FindAttribute(head, &type, &attribute) != NoError)
+        return APIERR_BADPARS;
+    const PropertyDefinition* definition = FindDefinition(project_, FromRecord(property.definition.guid), &groupGuid);
+    if (definition == nullptr)
+        return APIERR_BADPARS;
+    // A value is kept only for a definition that the attribute's classification offers.
+    const bool available =
+        std::any_of(definition->availability.begin(), definition->availability.end(), [&](const GS::Guid& item) {
+            return std::find(attribute->classificationItems.begin(), attribute->classificationItems.end(), item) !=
+                   attribute->classificationItems.end();
+        });
+    if (!available)
+        return APIERR_BADPARS;
+    if (definition->collectionType != PropertyCollectionType::Single &&
+        definition->collectionType != PropertyCollectionType::SingleChoiceEnumeration)
+        return APIERR_NOTSUPPORTED;
+    PropertyVariant value;
+    if (property.value.variantStatus != API_VariantStatusNormal ||
+        VariantFromRecord(property.value.singleVariant.variant, &value) != NoError ||
+        value.type != definition->valueType)
+        return APIERR_BADPARS;
+    attribute->propertyValues[definition->guid] = std::move(value);
+    return NoError;
+}
+
+// ---- Attribute folders ----
+
+GSErrCode Host::GetAttributeFolderContent(const API_AttributeFolder& folder, API_AttributeFolderContent& content)
+{
+    AttributeType type = AttributeType::Layer;
+    std::vector<std::string> path;
+    if (!ResolveFolder(folder, &type, &path))
+        return APIERR_BADPARS;
+    for (const AttributeFolder& each : project_.attributeFolders)
+        if (each.attributeType == NameOf(type) && each.path.size() == path.size() + 1 && StartsWith(each.path, path))
+            content.subFolders.Push(FolderToRecord(type, each.path, each.guid));
+    for (const Attribute& attribute : project_.attributes[NameOf(type)])
+        if (attribute.folder == path)
+            content.attributeIds.Push(ToRecord(attribute.guid));
+    return NoError;
+}
+
+GSErrCode Host::CreateAttributeFolder(API_AttributeFolder& folder)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    const std::vector<std::string> path = PathFromRecord(folder.path);
+    if (!TypeFromRecord(folder.typeID, &type) || path.empty() ||
+        std::any_of(path.begin(), path.end(), [](const std::string& name) { return name.empty(); }))
+        return APIERR_BADPARS;
+    const std::vector<std::string> parent(path.begin(), path.end() - 1);
+    if (!parent.empty() && Index().FindFolder(type, parent) < 0)
+        return APIERR_BADPARS;
+    if (Index().FindFolder(type, path) >= 0)
+        return APIERR_NAMEALREADYUSED;
+    const AttributeFolder created{NameOf(type), path, FreshGuid(project_)};
+    project_.attributeFolders.push_back(created);
+    index_.AddFolder(project_.attributeFolders.size() - 1, created);
+    folder.guid = ToRecord(created.guid);
+    return NoError;
+}
+
+GSErrCode Host::MoveAttributes(const GS::Array<API_AttributeFolder>& folders, const GS::Array<API_Guid>& attributeIds,
+                               const API_AttributeFolder& target)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    std::vector<std::string> targetPath;
+    if (!ResolveFolder(target, &type, &targetPath))
+        return APIERR_BADPARS;
+    // Everything is checked before anything moves.
+    std::vector<std::size_t> attributes;
+    for (const API_Guid& id : attributeIds) {
+        const ProjectIndex::Place* place = Index().FindGuid(FromRecord(id));
+        if (place == nullptr || place->type != type)
+            return APIERR_BADPARS;
+        attributes.push_back(place->position);
+    }
+    std::vector<std::vector<std::string>> moved;
+    for (const API_AttributeFolder& folder : folders) {
+        AttributeType folderType = AttributeType::Layer;
+        std::vector<std::string> path;
+        if (!ResolveFolder(folder, &folderType, &path) || folderType != type || path.empty() ||
+            StartsWith(targetPath, path))
+            return APIERR_BADPARS;
+        for (const std::vector<std::string>& other : moved)
+            if (StartsWith(path, other) || StartsWith(other, path))
+                return APIERR_BADPARS;
+        std::vector<std::string> destination = targetPath;
+        destination.push_back(path.back());
+        if (destination != path && Index().FindFolder(type, destination) >= 0)
+            return APIERR_NAMEALREADYUSED;
+        moved.push_back(path);
+    }
+
+    std::vector<Attribute>& list = project_.attributes[NameOf(type)];
+    for (const std::vector<std::string>& path : moved) {
+        const auto rebase = [&](std::vector<std::string>& inner) {
+            if (!StartsWith(inner, path))
+                return;
+            std::vector<std::string> rebased = targetPath;
+            rebased.insert(rebased.end(), inner.begin() + static_cast<std::ptrdiff_t>(path.size()) - 1, inner.end());
+            inner = std::move(rebased);
+        };
+        for (AttributeFolder& folder : project_.attributeFolders)
+            if (folder.attributeType == NameOf(type))
+                rebase(folder.path);
+        for (Attribute& attribute : list)
+            rebase(attribute.folder);
+    }
+    for (std::size_t position : attributes)
+        list[position].folder = targetPath;
+    indexDirty_ = true;  // folder paths changed
+    return NoError;
+}
+
+bool Host::ResolveFolder(const API_AttributeFolder& folder, AttributeType* type, std::vector<std::string>* path)
+{
+    if (folder.guid != APINULLGuid) {
+        const std::ptrdiff_t position = Index().FindFolder(FromRecord(folder.guid));
+        if (position < 0)
+            return false;
+        const AttributeFolder& found = project_.attributeFolders[static_cast<std::size_t>(position)];
+        *path = found.path;
+        return AttributeTypeFromName(found.attributeType, type);
+    }
+    if (!TypeFromRecord(folder.typeID, type))
+        return false;
+    *path = PathFromRecord(folder.path);
+    return path->empty() || Index().FindFolder(*type, *path) >= 0;
+}
+
+// ---- Priorities ----
+
+GSErrCode Host::ConvertPriority(const Int32* uiPriority, Int32* elemPriority) const
+{
+    if (uiPriority == nullptr || elemPriority == nullptr || *uiPriority < 0 || *uiPriority > 999)
+        return APIERR_BADPARS;
+    *elemPriority = 2 * *uiPriority + 1;
+    return NoError;
+}
+
+// ---- Libraries ----
+
+GSErrCode Host::GetLibraries(GS::Array<API_LibraryInfo>* libraries, Int32* embeddedLibraryIndex) const
+{
+    if (libraries == nullptr)
+        return APIERR_BADPARS;
+    Int32 embedded = -1;
+    for (const Library& library : project_.libraries) {
+        API_LibraryInfo info;
+        info.location = IO::Location(library.path.c_str());
+        info.name = GS::UniString(fs::path(library.path).filename().string());
+        info.libraryType = library.type == "embedded" ? 4 : 1;
+        if (info.libraryType == 4 && embedded < 0)
+            embedded = static_cast<Int32>(libraries->GetSize());
+        libraries->Push(info);
+    }
+    if (embeddedLibraryIndex != nullptr)
+        *embeddedLibraryIndex = embedded;
+    return NoError;
+}
+
+GSErrCode Host::CopyFilesIntoLibrary(const IO::Location* folder, const GS::Array<IO::Location>* files,
+                                     const bool* overwrite)
+{
+    if (folder == nullptr || files == nullptr || overwrite == nullptr)
+        return APIERR_BADPARS;
+    const std::string target = folder->ToNativePath();
+    std::error_code error;
+    if (!LiesInALibrary(project_, target) || !fs::is_directory(target, error))
+        return APIERR_BADPARS;
+    for (const IO::Location& file : *files)
+        if (!fs::is_regular_file(file.ToNativePath(), error))
+            return APIERR_BADPARS;
+    for (const IO::Location& file : *files) {
+        const fs::path source = file.ToNativePath();
+        const fs::path destination = fs::path(target) / source.filename();
+        if (fs::exists(destination, error) && !*overwrite) {
+            host::JournalEvent(host::JournalEntry::Kind::Event, "library file kept", destination.string());
+            continue;
+        }
+        fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
+        if (error)
+            return APIERR_GENERAL;
+        host::JournalEvent(host::JournalEntry::Kind::Event, "library file copied",
+                           source.string() + " -> " + destination.string());
+    }
+    return NoError;
+}
+
+GSErrCode Host::RegisterLibraryPart(API_LibPart* libPart)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    if (libPart == nullptr || libPart->location == nullptr)
+        return APIERR_BADPARS;
+    const std::string path = NormalPath(libPart->location->ToNativePath());
+    std::error_code error;
+    if (!fs::is_regular_file(path, error) || !LiesInALibrary(project_, path))
+        return APIERR_BADPARS;
+    for (std::size_t i = 0; i < project_.libraryParts.size(); ++i) {
+        if (project_.libraryParts[i].location == path) {
+            libPart->index = static_cast<Int32>(i + 1);
+            return NoError;
+        }
+    }
+    LibraryPart part;
+    part.guid = FreshGuid(project_);
+    part.name = TextOf(libPart->name, std::size(libPart->name));
+    if (part.name.empty())
+        part.name = fs::path(path).stem().string();
+    part.location = path;
+    part.typeID = libPart->typeID;
+    project_.libraryParts.push_back(part);
+    libPart->index = static_cast<Int32>(project_.libraryParts.size());
+    return NoError;
+}
+
+}  // namespace hostsim

@@ -1,0 +1,546 @@
+// The host's attribute services as a bundle calls them: lookups, creation and modification with
+// the definition's handles, classification and property values of attributes, attribute folders.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AttributeTestSupport.hpp"
+#include "BM/Memory.hpp"
+#include "HostTestSupport.hpp"
+
+namespace {
+
+using namespace attributetest;
+
+class Attributes : public testsupport::FreshRuntime {
+protected:
+    hostsim::Host host;
+};
+
+// A building material with a value in every field.
+API_Attribute BrickRecord(GS::UniString* manufacturer, GS::UniString* description)
+{
+    API_Attribute record = Record(API_BuildingMaterialID, "Ziegel \xC3\xBC");
+    API_BuildingMaterialType& material = record.buildingMaterial;
+    material.manufacturer = manufacturer;
+    material.description = description;
+    material.connectionPriority = 7;
+    material.cutFill = API_AttributeIndex(1);
+    material.cutFillPen = 3;
+    material.cutFillBackgroundPen = 4;
+    material.cutSurface = API_AttributeIndex(2);
+    material.cutSurfaceSetting = 1;
+    material.thermalConductivity = 0.08;
+    material.density = 350.0;
+    material.heatCapacity = 1000.0;
+    material.embodiedEnergy = 12.5;
+    material.embodiedCarbon = 0.25;
+    material.physicalPropertiesSet = true;
+    return record;
+}
+
+// How a lookup names the attribute it wants.
+struct Lookup : testsupport::NamedCase {
+    std::function<void(API_Attr_Head&, const API_Attr_Head& created, const API_Attr_Head& layer)> setUp;
+    GSErrCode expected;
+};
+
+class AttributeLookup : public Attributes, public ::testing::WithParamInterface<Lookup> {};
+
+TEST_P(AttributeLookup, FindsByIndexThenGuidThenExactName)
+{
+    GS::UniString manufacturer("Porix");
+    API_Attribute brick = BrickRecord(&manufacturer, nullptr);
+    API_Attribute layer = Record(API_LayerID, "Walls");
+    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(Create(layer), NoError);
+
+    API_Attribute read = Record(API_BuildingMaterialID);
+    GetParam().setUp(read.header, brick.header, layer.header);
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), GetParam().expected);
+    if (GetParam().expected != NoError)
+        return;
+    EXPECT_STREQ(read.header.name, "Ziegel \xC3\xBC");
+    EXPECT_EQ(IndexOf(read.header.index), 1);
+    EXPECT_EQ(read.header.guid, brick.header.guid);
+    EXPECT_EQ(read.header.modiTime, brick.header.modiTime);
+    EXPECT_EQ(read.buildingMaterial.connectionPriority, 7);
+    EXPECT_EQ(IndexOf(read.buildingMaterial.cutSurface), 2);
+    EXPECT_EQ(read.buildingMaterial.cutFillBackgroundPen, 4);
+    EXPECT_EQ(read.buildingMaterial.density, 350.0);
+    EXPECT_EQ(read.buildingMaterial.embodiedCarbon, 0.25);
+    EXPECT_TRUE(read.buildingMaterial.physicalPropertiesSet);
+    EXPECT_EQ(read.buildingMaterial.manufacturer, nullptr) << "the host hands out no pointers to its texts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, AttributeLookup,
+    ::testing::ValuesIn(std::vector<Lookup>{
+        {{"ByIndex"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) { h.index = API_AttributeIndex(1); },
+         NoError},
+        {{"ByGuid"}, [](API_Attr_Head& h, const API_Attr_Head& c, const API_Attr_Head&) { h.guid = c.guid; }, NoError},
+        {{"ByName"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) { std::strcpy(h.name, "Ziegel \xC3\xBC"); },
+         NoError},
+        {{"IndexBeforeAWrongName"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) {
+             h.index = API_AttributeIndex(1);
+             std::strcpy(h.name, "other");
+         },
+         NoError},
+        {{"NameDifferingInCase"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) { std::strcpy(h.name, "ziegel \xC3\xBC"); },
+         APIERR_BADNAME},
+        {{"NameWithATrailingSpace"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) { std::strcpy(h.name, "Ziegel \xC3\xBC "); },
+         APIERR_BADNAME},
+        {{"UnknownIndex"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) { h.index = API_AttributeIndex(2); },
+         APIERR_BADINDEX},
+        {{"GuidOfAnotherType"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head& l) { h.guid = l.guid; },
+         APIERR_BADINDEX},
+        {{"UnknownGuid"},
+         [](API_Attr_Head& h, const API_Attr_Head&, const API_Attr_Head&) {
+             h.guid = GSGuid2APIGuid(hostsim::MakeHostGuid(0x7777));
+         },
+         APIERR_BADINDEX},
+    }),
+    testsupport::CaseName());
+
+TEST_F(Attributes, CreationNumbersEachTypeFromOneAndKeepsNamesUniqueByExactBytes)
+{
+    API_Attribute first = Record(API_LayerID, "Walls");
+    API_Attribute second = Record(API_LayerID, "walls");
+    API_Attribute again = Record(API_LayerID, "Walls");
+    API_Attribute empty = Record(API_LayerID, "");
+    API_Attribute otherType = Record(API_ProfileID, "Walls");
+    ASSERT_EQ(Create(first), NoError);
+    ASSERT_EQ(Create(second), NoError);
+    EXPECT_EQ(Create(again), APIERR_NAMEALREADYUSED);
+    EXPECT_EQ(Create(empty), APIERR_BADPARS);
+    ASSERT_EQ(Create(otherType), NoError);
+    EXPECT_EQ(IndexOf(first.header.index), 1);
+    EXPECT_EQ(IndexOf(second.header.index), 2);
+    EXPECT_EQ(IndexOf(otherType.header.index), 1);
+    EXPECT_NE(first.header.guid, APINULLGuid);
+    EXPECT_NE(first.header.guid, second.header.guid);
+    EXPECT_NE(first.header.modiTime, second.header.modiTime);
+    EXPECT_TRUE(host.GetProject().attributes["layers"][0].folder.empty());
+
+    // A GUID the caller gives is kept while it is free; a taken one is replaced.
+    API_Attribute given = Record(API_LayerID, "Given");
+    given.header.guid = GSGuid2APIGuid(hostsim::MakeHostGuid(0xABCD));
+    API_Attribute taken = Record(API_LayerID, "Taken");
+    taken.header.guid = first.header.guid;
+    ASSERT_EQ(Create(given), NoError);
+    ASSERT_EQ(Create(taken), NoError);
+    EXPECT_EQ(given.header.guid, GSGuid2APIGuid(hostsim::MakeHostGuid(0xABCD)));
+    EXPECT_NE(taken.header.guid, first.header.guid);
+}
+
+TEST_F(Attributes, UndoForgetsWhatTheCommandCreated)
+{
+    API_Attribute layer = Record(API_LayerID, "Walls");
+    ASSERT_EQ(Create(layer), NoError);
+    ASSERT_EQ(host.Undo(), NoError);
+    API_Attribute read = Record(API_LayerID, "Walls");
+    EXPECT_EQ(Table().ACAPI_Attribute_Get(&read), APIERR_BADNAME);
+    API_Attribute again = Record(API_LayerID, "Walls");
+    ASSERT_EQ(Create(again), NoError);
+    EXPECT_EQ(IndexOf(again.header.index), 1);
+}
+
+// Fill line handles as a caller allocates them: `lines` items, then `lengths` part lengths.
+struct FillDefinition {
+    std::vector<API_FillLine> lines;
+    std::vector<double> lengths;
+    GSSize itemBytes = -1;  // the handle's size; -1: exactly what the lines take
+    GSSize lengthBytes = -1;
+};
+
+API_AttributeDef Handles(const FillDefinition& definition)
+{
+    API_AttributeDef defs{};
+    const auto itemBytes = definition.itemBytes >= 0
+                               ? definition.itemBytes
+                               : static_cast<GSSize>(definition.lines.size() * sizeof(API_FillLine));
+    const auto lengthBytes = definition.lengthBytes >= 0
+                                 ? definition.lengthBytes
+                                 : static_cast<GSSize>(definition.lengths.size() * sizeof(double));
+    defs.fillLineItems = reinterpret_cast<API_FillLine**>(BMAllocateHandle(itemBytes, ALLCLEAR, 0));
+    defs.fillLineLengths = reinterpret_cast<double**>(BMAllocateHandle(lengthBytes, ALLCLEAR, 0));
+    std::memcpy(
+        *defs.fillLineItems, definition.lines.data(),
+        std::min<std::size_t>(static_cast<std::size_t>(itemBytes), definition.lines.size() * sizeof(API_FillLine)));
+    std::memcpy(
+        *defs.fillLineLengths, definition.lengths.data(),
+        std::min<std::size_t>(static_cast<std::size_t>(lengthBytes), definition.lengths.size() * sizeof(double)));
+    return defs;
+}
+
+FillDefinition TwoLines()
+{
+    FillDefinition definition;
+    definition.lines = {{1.5, 0.5, 0.1, {0.2, 0.3}, 2, 0}, {2.5, 1.0, 0.0, {0.0, 0.0}, 1, 2}};
+    definition.lengths = {0.4, -0.1, 0.7};
+    return definition;
+}
+
+TEST_F(Attributes, AFillKeepsCopiesOfItsLinesAfterTheCallerFreesTheHandles)
+{
+    API_AttributeDef defs = Handles(TwoLines());
+    API_Attribute fill = Record(API_FilltypeID, "Hatch");
+    fill.filltype.lineItemCount = 2;
+    fill.filltype.xSpacing = 0.25;
+    ASSERT_EQ(Create(fill, &defs), NoError);
+    ASSERT_EQ(Table().ACAPI_DisposeAttrDefsHdls(&defs), NoError);
+    EXPECT_EQ(defs.fillLineItems, nullptr);
+    EXPECT_EQ(defs.fillLineLengths, nullptr);
+
+    const hostsim::Attribute& stored = host.GetProject().attributes["fills"].back();
+    const auto& lines = std::get<hostsim::FillFields>(stored.fields).lines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].spacing, 1.5);
+    EXPECT_EQ(lines[0].offsetY, 0.3);
+    EXPECT_EQ(lines[0].parts, (std::vector<double>{0.4, -0.1}));
+    EXPECT_EQ(lines[1].parts, (std::vector<double>{0.7}));
+    API_Attribute read = Record(API_FilltypeID, "Hatch");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
+    EXPECT_EQ(read.filltype.lineItemCount, 2);
+    EXPECT_EQ(read.filltype.xSpacing, 0.25);
+}
+
+struct BadFill : testsupport::NamedCase {
+    FillDefinition definition;
+    Int32 lineItemCount;
+};
+
+class RefusedFill : public Attributes, public ::testing::WithParamInterface<BadFill> {};
+
+TEST_P(RefusedFill, CreatesNothing)
+{
+    API_AttributeDef defs = Handles(GetParam().definition);
+    API_Attribute fill = Record(API_FilltypeID, "Hatch");
+    fill.filltype.lineItemCount = GetParam().lineItemCount;
+    EXPECT_EQ(Create(fill, &defs), APIERR_BADPARS);
+    Table().ACAPI_DisposeAttrDefsHdls(&defs);
+    API_Attribute read = Record(API_FilltypeID, "Hatch");
+    EXPECT_EQ(Table().ACAPI_Attribute_Get(&read), APIERR_BADNAME);
+}
+
+FillDefinition With(FillDefinition definition, GSSize itemBytes, GSSize lengthBytes)
+{
+    definition.itemBytes = itemBytes;
+    definition.lengthBytes = lengthBytes;
+    return definition;
+}
+
+FillDefinition PartBeyondTheLengths()
+{
+    FillDefinition definition = TwoLines();
+    definition.lines[1].firstPart = 3;
+    return definition;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, RefusedFill,
+                         ::testing::ValuesIn(std::vector<BadFill>{
+                             {{"MoreLinesThanTheItemHandleHolds"}, TwoLines(), 3},
+                             {{"ItemHandleTooSmall"}, With(TwoLines(), sizeof(API_FillLine) * 2 - 1, -1), 2},
+                             {{"LengthHandleTooSmall"}, With(TwoLines(), -1, sizeof(double) * 2), 2},
+                             {{"PartBeyondTheLengths"}, PartBeyondTheLengths(), 2},
+                             {{"NegativeLineCount"}, TwoLines(), -1},
+                         }),
+                         testsupport::CaseName());
+
+TEST_F(Attributes, ASurfaceTextureIsCopiedInAndAllocatedAnewForEachReader)
+{
+    auto location = std::make_unique<IO::Location>("/textures/brick.jpg");
+    API_Attribute surface = Record(API_MaterialID, "Brick");
+    surface.material.texture.fileLocation = location.get();
+    const GS::UniString textureName("Brick texture");
+    std::copy(textureName.ToUStr(), textureName.ToUStr() + textureName.GetLength(), surface.material.texture.name);
+    surface.material.texture.xSize = 0.25;
+    surface.material.transparencyPercent = 15;
+    API_Attribute plain = Record(API_MaterialID, "Plain");
+    ASSERT_EQ(Create(surface), NoError);
+    ASSERT_EQ(Create(plain), NoError);
+    location.reset();  // the host keeps no pointer of the caller's
+
+    API_Attribute read = Record(API_MaterialID, "Brick");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
+    ASSERT_NE(read.material.texture.fileLocation, nullptr);
+    const std::unique_ptr<IO::Location> owned(read.material.texture.fileLocation);
+    EXPECT_EQ(owned->ToDisplayText().ToUtf8(), "/textures/brick.jpg");
+    EXPECT_EQ(GS::UniString(read.material.texture.name).ToUtf8(), "Brick texture");
+    EXPECT_EQ(read.material.texture.xSize, 0.25);
+    EXPECT_EQ(read.material.transparencyPercent, 15);
+    API_Attribute again = Record(API_MaterialID, "Brick");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&again), NoError);
+    const std::unique_ptr<IO::Location> second(again.material.texture.fileLocation);
+    EXPECT_NE(second.get(), owned.get()) << "each reader gets a location of its own";
+
+    API_Attribute readPlain = Record(API_MaterialID, "Plain");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&readPlain), NoError);
+    EXPECT_EQ(readPlain.material.texture.fileLocation, nullptr);
+}
+
+TEST_F(Attributes, ModificationReplacesTheFieldsAndKeepsWhatNamesAndSortsTheAttribute)
+{
+    GS::UniString manufacturer("Porix");
+    GS::UniString description("Block");
+    API_Attribute brick = BrickRecord(&manufacturer, &description);
+    API_Attribute other = Record(API_BuildingMaterialID, "Other");
+    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(Create(other), NoError);
+    manufacturer = GS::UniString("changed after the call");
+    const hostsim::Attribute& stored = host.GetProject().attributes["buildingMaterials"][0];
+    EXPECT_EQ(std::get<hostsim::BuildingMaterialFields>(stored.fields).manufacturer, "Porix");
+    EXPECT_EQ(std::get<hostsim::BuildingMaterialFields>(stored.fields).description, "Block");
+
+    API_Attribute change = Record(API_BuildingMaterialID, "Renamed");
+    change.header.guid = brick.header.guid;
+    change.buildingMaterial.density = 500.0;
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&change, nullptr); }), NoError);
+    EXPECT_EQ(IndexOf(change.header.index), 1);
+    EXPECT_EQ(change.header.guid, brick.header.guid);
+    EXPECT_NE(change.header.modiTime, brick.header.modiTime);
+
+    API_Attribute read = Record(API_BuildingMaterialID, "Renamed");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
+    EXPECT_EQ(read.buildingMaterial.density, 500.0);
+    EXPECT_EQ(read.buildingMaterial.connectionPriority, 0) << "the fields are replaced, not merged";
+    const hostsim::Attribute& changed = host.GetProject().attributes["buildingMaterials"][0];
+    EXPECT_EQ(std::get<hostsim::BuildingMaterialFields>(changed.fields).manufacturer, "Porix")
+        << "a text the record leaves null stays";
+    API_Attribute oldName = Record(API_BuildingMaterialID, "Ziegel \xC3\xBC");
+    EXPECT_EQ(Table().ACAPI_Attribute_Get(&oldName), APIERR_BADNAME);
+
+    API_Attribute clash = Record(API_BuildingMaterialID, "Other");
+    clash.header.index = API_AttributeIndex(1);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&clash, nullptr); }), APIERR_NAMEALREADYUSED);
+}
+
+TEST_F(Attributes, ACompositeWithoutSkinsIsRefused)
+{
+    API_Attribute wall = Record(API_CompWallID, "Wall");
+    EXPECT_EQ(Create(wall), APIERR_BADPARS);
+    wall.compWall.skinCount = 2;
+    EXPECT_EQ(Create(wall), NoError);
+}
+
+// ---- Classification and property values ----
+
+class AttributeProperties : public Attributes {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Create(brick), NoError);
+        API_ClassificationSystem system;
+        system.name = "Porix";
+        API_ClassificationSystem second;
+        second.name = "Other";
+        ASSERT_EQ(InCommand([&] { return Table().ACAPI_Classification_CreateClassificationSystem(system); }), NoError);
+        ASSERT_EQ(InCommand([&] { return Table().ACAPI_Classification_CreateClassificationSystem(second); }), NoError);
+        for (auto [item, id, systemGuid] : {std::tuple{&walls, "W", system.guid}, std::tuple{&roofs, "R", system.guid},
+                                            std::tuple{&elsewhere, "X", second.guid}}) {
+            item->id = id;
+            ASSERT_EQ(InCommand([&, item = item, systemGuid = systemGuid] {
+                          return Table().ACAPI_Classification_CreateClassificationItem(*item, systemGuid, APINULLGuid,
+                                                                                       APINULLGuid);
+                      }),
+                      NoError);
+        }
+        API_PropertyGroup group;
+        group.name = "Porix";
+        ASSERT_EQ(InCommand([&] { return Table().ACAPI_Property_CreatePropertyGroup(group); }), NoError);
+        density.groupGuid = group.guid;
+        density.name = "Density";
+        density.collectionType = API_PropertySingleCollectionType;
+        density.valueType = API_PropertyRealValueType;
+        density.availability.Push(roofs.guid);
+        density.defaultValue.basicValue.singleVariant.variant.type = API_PropertyRealValueType;
+        density.defaultValue.basicValue.singleVariant.variant.doubleValue = 1.5;
+        ASSERT_EQ(InCommand([&] { return Table().ACAPI_Property_CreatePropertyDefinition(density); }), NoError);
+    }
+
+    API_Property Value(double value) const
+    {
+        API_Property property;
+        property.definition.guid = density.guid;
+        property.value.singleVariant.variant.type = API_PropertyRealValueType;
+        property.value.singleVariant.variant.doubleValue = value;
+        return property;
+    }
+
+    API_Attribute brick = BrickRecord(nullptr, nullptr);
+    API_ClassificationItem walls;
+    API_ClassificationItem roofs;
+    API_ClassificationItem elsewhere;
+    API_PropertyDefinition density;
+};
+
+TEST_F(AttributeProperties, OneItemPerSystemDecidesWhichValuesTheAttributeTakes)
+{
+    const API_Attr_Head& head = brick.header;
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_AddClassificationItem(head, walls.guid); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_AddClassificationItem(head, elsewhere.guid); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_SetProperty(head, Value(2.5)); }), APIERR_BADPARS)
+        << "the definition is not available to walls";
+
+    API_Property read;
+    ASSERT_EQ(Table().ACAPI_Attribute_GetPropertyValue(head, density.guid, read), NoError);
+    EXPECT_EQ(read.definition.name.ToUtf8(), "Density");
+    EXPECT_EQ(read.status, API_Property_NotEvaluated);
+    EXPECT_TRUE(read.isDefault);
+    EXPECT_EQ(read.value.singleVariant.variant.doubleValue, 1.5);
+
+    // Roofs replace walls, as both are of one system; the other system's item stays.
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_AddClassificationItem(head, roofs.guid); }), NoError);
+    const std::vector<GS::Guid>& items = host.GetProject().attributes["buildingMaterials"][0].classificationItems;
+    EXPECT_EQ(items, (std::vector<GS::Guid>{APIGuid2GSGuid(elsewhere.guid), APIGuid2GSGuid(roofs.guid)}));
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_SetProperty(head, Value(2.5)); }), NoError);
+    ASSERT_EQ(Table().ACAPI_Attribute_GetPropertyValue(head, density.guid, read), NoError);
+    EXPECT_EQ(read.status, API_Property_HasValue);
+    EXPECT_FALSE(read.isDefault);
+    EXPECT_EQ(read.value.singleVariant.variant.doubleValue, 2.5);
+
+    API_Property wrongType = Value(0.0);
+    wrongType.value.singleVariant.variant.type = API_PropertyStringValueType;
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_SetProperty(head, wrongType); }), APIERR_BADPARS);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_AddClassificationItem(head, density.guid); }),
+              APIERR_BADPARS)
+        << "not a classification item";
+    EXPECT_EQ(Table().ACAPI_Attribute_GetPropertyValue(head, walls.guid, read), APIERR_BADPARS);
+    API_Attr_Head unknown = head;
+    unknown.index = API_AttributeIndex(9);
+    EXPECT_EQ(Table().ACAPI_Attribute_GetPropertyValue(unknown, density.guid, read), APIERR_BADPARS);
+}
+
+// ---- Folders ----
+
+API_AttributeFolder Folder(API_AttrTypeID type, const std::vector<std::string>& path)
+{
+    API_AttributeFolder folder;
+    folder.typeID = type;
+    for (const std::string& name : path)
+        folder.path.Push(GS::UniString(name));
+    return folder;
+}
+
+std::vector<std::string> Paths(const API_AttributeFolderContent& content)
+{
+    std::vector<std::string> paths;
+    for (const API_AttributeFolder& folder : content.subFolders) {
+        std::string path;
+        for (const GS::UniString& name : folder.path)
+            path += "/" + name.ToUtf8();
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+TEST_F(Attributes, FoldersAreMadeUnderTheirParentListedByAppendingAndFilledByMoving)
+{
+    API_AttributeFolder porix = Folder(API_BuildingMaterialID, {"Porix"});
+    API_AttributeFolder walls = Folder(API_BuildingMaterialID, {"Porix", "Walls"});
+    API_AttributeFolder orphan = Folder(API_BuildingMaterialID, {"None", "Walls"});
+    API_AttributeFolder again = Folder(API_BuildingMaterialID, {"Porix"});
+    API_AttributeFolder root = Folder(API_BuildingMaterialID, {});
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_CreateFolder(porix); }), NoError);
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_CreateFolder(walls); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_CreateFolder(orphan); }), APIERR_BADPARS);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_CreateFolder(again); }), APIERR_NAMEALREADYUSED);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_CreateFolder(root); }), APIERR_BADPARS);
+    EXPECT_NE(porix.guid, APINULLGuid);
+    EXPECT_NE(porix.guid, walls.guid);
+
+    API_Attribute brick = BrickRecord(nullptr, nullptr);
+    API_Attribute layer = Record(API_LayerID, "Walls");
+    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(Create(layer), NoError);
+    GS::Array<API_Guid> ids;
+    ids.Push(brick.header.guid);
+    GS::Array<API_Guid> wrongType;
+    wrongType.Push(layer.header.guid);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Move({}, wrongType, walls); }), APIERR_BADPARS);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Move({}, ids, orphan); }), APIERR_BADPARS);
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Move({}, ids, walls); }), NoError);
+
+    // Listing appends: the caller's earlier entries stay.
+    API_AttributeFolderContent content;
+    ASSERT_EQ(Table().ACAPI_Attribute_GetFolderContent(root, content), NoError);
+    EXPECT_EQ(Paths(content), std::vector<std::string>{"/Porix"});
+    EXPECT_EQ(content.attributeIds.GetSize(), 0u);
+    API_AttributeFolder byGuid;
+    byGuid.guid = walls.guid;
+    ASSERT_EQ(Table().ACAPI_Attribute_GetFolderContent(byGuid, content), NoError);
+    EXPECT_EQ(Paths(content), std::vector<std::string>{"/Porix"});
+    ASSERT_EQ(content.attributeIds.GetSize(), 1u);
+    EXPECT_EQ(content.attributeIds[0], brick.header.guid);
+    ASSERT_EQ(Table().ACAPI_Attribute_GetFolderContent(porix, content), NoError);
+    EXPECT_EQ(Paths(content), (std::vector<std::string>{"/Porix", "/Porix/Walls"}));
+    EXPECT_EQ(Table().ACAPI_Attribute_GetFolderContent(orphan, content), APIERR_BADPARS);
+
+    // Moving a folder takes what it holds along; a folder cannot go into itself.
+    GS::Array<API_AttributeFolder> moved;
+    moved.Push(walls);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Move(moved, {}, walls); }), APIERR_BADPARS);
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Move(moved, {}, root); }), NoError);
+    EXPECT_EQ(host.GetProject().attributes["buildingMaterials"][0].folder, std::vector<std::string>{"Walls"});
+    API_AttributeFolderContent top;
+    ASSERT_EQ(Table().ACAPI_Attribute_GetFolderContent(root, top), NoError);
+    EXPECT_EQ(Paths(top), (std::vector<std::string>{"/Porix", "/Walls"}));
+}
+
+// ---- Changes outside an undoable command ----
+
+struct OutsideCall : testsupport::NamedCase {
+    std::function<GSErrCode()> call;
+};
+
+class AttributeChangeOutsideACommand : public Attributes, public ::testing::WithParamInterface<OutsideCall> {};
+
+TEST_P(AttributeChangeOutsideACommand, IsRefusedAndChangesNothing)
+{
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+    EXPECT_EQ(GetParam().call(), APIERR_NEEDSUNDOSCOPE);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, AttributeChangeOutsideACommand,
+    ::testing::ValuesIn(std::vector<OutsideCall>{
+        {{"Create"},
+         [] {
+             API_Attribute layer = Record(API_LayerID, "Walls");
+             return Table().ACAPI_Attribute_Create(&layer, nullptr);
+         }},
+        {{"Modify"},
+         [] {
+             API_Attribute fill = Record(API_FilltypeID, "Solid Fill");
+             return Table().ACAPI_Attribute_Modify(&fill, nullptr);
+         }},
+        {{"AddClassificationItem"},
+         [] { return Table().ACAPI_Attribute_AddClassificationItem(Record(API_FilltypeID, "Solid Fill").header, {}); }},
+        {{"SetProperty"},
+         [] { return Table().ACAPI_Attribute_SetProperty(Record(API_FilltypeID, "Solid Fill").header, {}); }},
+        {{"CreateFolder"},
+         [] {
+             API_AttributeFolder folder = Folder(API_FilltypeID, {"New"});
+             return Table().ACAPI_Attribute_CreateFolder(folder);
+         }},
+        {{"Move"}, [] { return Table().ACAPI_Attribute_Move({}, {}, Folder(API_FilltypeID, {})); }},
+        {{"RegisterLibraryPart"},
+         [] {
+             API_LibPart part{};
+             return Table().ACAPI_LibraryPart_Register(&part);
+         }},
+    }),
+    testsupport::CaseName());
+
+}  // namespace
