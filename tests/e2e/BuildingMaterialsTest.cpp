@@ -242,9 +242,9 @@ TEST_F(BuildingMaterials, AFirstImportMakesOnePerBlockWithItsLook)
     EXPECT_EQ(NamesOf(buildingMaterials), std::vector<std::string>(shippedNames.begin(), shippedNames.end()));
     const std::map<std::string, Attribute> surfaces = AttributesOf(API_MaterialID);
     EXPECT_EQ(NamesOf(surfaces), std::vector<std::string>(shippedNames.begin(), shippedNames.end()));
-    // The project's own solid fill, and one hatch per brand and texture size.
-    std::vector<std::string> expectedFills(fillNames.begin(), fillNames.end());
-    expectedFills.insert(expectedFills.begin(), "Solid Fill");
+    // One hatch per brand and texture size, beside the project's own solid fill.
+    fillNames.insert("Solid Fill");
+    const std::vector<std::string> expectedFills(fillNames.begin(), fillNames.end());
     std::map<std::string, Attribute> fills = AttributesOf(API_FilltypeID);
     EXPECT_EQ(NamesOf(fills), expectedFills);
 

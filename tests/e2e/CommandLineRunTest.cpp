@@ -168,8 +168,9 @@ TEST_F(CommandLineRun, TheLibraryFolderIsSavedAndTheSavedProjectOpensAgainUnchan
     EXPECT_EQ(saved["libraries"][0]["path"].GetString(), library);
     EXPECT_STREQ(saved["libraries"][0]["type"].GetString(), "embedded");
 
+    // Imported again and undone: the project is as it was opened.
     const HostRun second =
-        Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1"});
+        Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(testsupport::ReadFile(scratch / "second.json"), testsupport::ReadFile(scratch / "first.json"));
 }

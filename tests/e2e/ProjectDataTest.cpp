@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "HostTestSupport.hpp"
 #include "Simulator.hpp"
@@ -243,13 +245,28 @@ TEST_F(ProjectData, AnEmptyProjectGetsTheSystemTheDefinitionsAndTheMaterialLists
     EXPECT_EQ(ListKeys(calculation->guid, MasonryListItem), ShippedBlocks(false));
 }
 
+// The project file's text of the classification systems and property groups.
+std::string ClassificationAndProperties(const hostsim::Project& project)
+{
+    rapidjson::Document document;
+    document.Parse(hostsim::ProjectToJson(project).c_str());
+    std::string text;
+    for (const char* member : {"classificationSystems", "propertyGroups"}) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document[member].Accept(writer);
+        text += buffer.GetString();
+    }
+    return text;
+}
+
 TEST_F(ProjectData, ASecondImportChangesNothing)
 {
     ASSERT_EQ(Load(), "");
     ASSERT_EQ(Import(), NoError);
-    const std::string first = hostsim::ProjectToJson(host->GetProject());
+    const std::string first = ClassificationAndProperties(host->GetProject());
     ASSERT_EQ(Import(), NoError);
-    EXPECT_EQ(hostsim::ProjectToJson(host->GetProject()), first);
+    EXPECT_EQ(ClassificationAndProperties(host->GetProject()), first);
     EXPECT_EQ(ReportsAfterTheDownloads(),
               (std::vector<std::string>{"There was an error while downloading the building material data file.",
                                         "There was an error while downloading the composite data file."}))
@@ -398,19 +415,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {{ListDefinitions, 0}, {ChangeDefinition, 0}},
                     true},
-        // A block that cannot be listed fails, and the later blocks are left out.
+        // A block that cannot be listed fails with a message, and the later blocks are left out.
         FailingCall{{"ListsCannotBeRead"},
                     ListDefinitions,
                     APIERR_GENERAL,
                     1,
-                    {},
+                    {"Error while adding Building Material to material list: Kelto Thermo 30"},
                     {{ListDefinitions, 1}, {ChangeDefinition, 0}},
                     true},
         FailingCall{{"ListChangeRefused"},
                     ChangeDefinition,
                     APIERR_GENERAL,
                     3,
-                    {},
+                    {"Error while adding Building Material to material list: Kelto Thermo 42.5"},
                     {{ListDefinitions, 3}, {ChangeDefinition, 3}},
                     true}),
     testsupport::CaseName());

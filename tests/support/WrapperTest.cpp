@@ -178,7 +178,7 @@ const WrapperCase wrapperCases[] = {
          return ulbar::GetPenRGB(5, &colour);
      },
      ON_HOST("ACAPI_Attribute_GetPen", "ACAPI_Attribute_Get"),
-     {{0, ON_HOST("5", "ptr")}}},
+     {{0, ON_HOST("5", "1:#5")}}},
     {{"GetUserData"},
      [] {
          API_UserData data{};
@@ -514,16 +514,13 @@ TEST_F(BoundSupportLibrary, PenColourIsLeftAsItWasWhenTheHostCannotReadThePen)
     EXPECT_EQ(colour.blue, 0.75);
 }
 
-// The simulated host does not fill the pen: a read it answers with success gives the colour of the
-// zero-filled record the wrapper handed over.
-TEST_F(BoundSupportLibrary, PenColourIsTheRecordsWhenTheHostReadsThePen)
+// A pen the host reads gives its colour: pen 17 of a new project is pure red.
+TEST_F(BoundSupportLibrary, PenColourIsThePensColour)
 {
-    const char* const read = ON_HOST("ACAPI_Attribute_GetPen", "ACAPI_Attribute_Get");
-    host.GetFaultPlan().Fail(read, NoError);
     API_RGBColor colour{0.25, 0.5, 0.75};
 
-    EXPECT_EQ(ulbar::GetPenRGB(3, &colour), NoError);
-    EXPECT_EQ(colour.red, 0.0);
+    EXPECT_EQ(ulbar::GetPenRGB(17, &colour), NoError);
+    EXPECT_EQ(colour.red, 1.0);
     EXPECT_EQ(colour.green, 0.0);
     EXPECT_EQ(colour.blue, 0.0);
 }
