@@ -410,4 +410,204 @@ INSTANTIATE_TEST_SUITE_P(
         PenCase{{"NoPensKeepThePreset"}, {}, R"(, "Red": 0)", 4}),
     testsupport::CaseName());
 
+// ---- The look of one block, against what the project already holds ----------------------------
+
+const std::string OneBlock =
+    R"({"Name": "Block", "Brand": "Kelto", "Guid": "22222222-0000-4000-8000-000000000001", "TextureWidth": 599,
+        "TextureHeight": 199})";
+const std::string BlockFill = "Kelto 599.0x199.0";
+
+// Runs `body` as a command of its own, as a user's earlier work in the project.
+template <typename Body>
+GSErrCode BeforeTheImport(Body body)
+{
+    return Table().ACAPI_CallUndoableCommand("Earlier work", [&]() -> GSErrCode { return body(); });
+}
+
+GSErrCode CreateAttribute(API_AttrTypeID type, const std::string& name, API_Attribute& attribute)
+{
+    attribute.header.typeID = type;
+    std::snprintf(attribute.header.name, sizeof attribute.header.name, "%s", name.c_str());
+    return Table().ACAPI_Attribute_Create(&attribute, nullptr);
+}
+
+TEST_F(BuildingMaterials, AnExistingSurfaceOnlyGetsItsColourValuesBack)
+{
+    API_Attribute surface;
+    surface.material.ambientPercent = 50;
+    surface.material.vectorialFill = API_AttributeIndex(1);
+    ASSERT_EQ(BeforeTheImport([&] { return CreateAttribute(API_MaterialID, "Block", surface); }), NoError);
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+
+    const std::map<std::string, Attribute> surfaces = AttributesOf(API_MaterialID);
+    ASSERT_EQ(NamesOf(surfaces), std::vector<std::string>{"Block"});
+    EXPECT_EQ(surfaces.at("Block").record.material.ambientPercent, 100);
+    EXPECT_EQ(Number(surfaces.at("Block").record.material.vectorialFill), 1) << "its fill stays";
+    EXPECT_EQ(surfaces.at("Block").textureLocation, "");
+    EXPECT_EQ(AttributesOf(API_FilltypeID).count(BlockFill), 0u) << "no hatch is made for it";
+    EXPECT_FALSE(fs::exists(libraryFolder + "/Porix Textures Library")) << "no picture is copied for it";
+    EXPECT_EQ(Number(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.cutSurface),
+              surfaces.at("Block").index);
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    EXPECT_EQ(FolderContent(API_MaterialID, {}), std::set<std::string>{"Block"}) << "it is not moved";
+#endif
+}
+
+TEST_F(BuildingMaterials, AHandMadeFillOfTheHatchsNameIsUsed)
+{
+    API_Attribute fill;
+    ASSERT_EQ(BeforeTheImport([&] { return CreateAttribute(API_FilltypeID, BlockFill, fill); }), NoError);
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const std::map<std::string, Attribute> fills = AttributesOf(API_FilltypeID);
+    EXPECT_EQ(NamesOf(fills), (std::vector<std::string>{BlockFill, "Solid Fill"}));
+    EXPECT_EQ(Number(AttributesOf(API_MaterialID).at("Block").record.material.vectorialFill),
+              fills.at(BlockFill).index);
+}
+
+struct LibraryCase : testsupport::NamedCase {
+    std::vector<std::string> libraryTypes;  // the project's libraries, in order
+    int expectedLibrary;                    // which receives the picture; -1: none
+};
+
+class TextureLibrary : public BuildingMaterials, public ::testing::WithParamInterface<LibraryCase> {};
+
+TEST_P(TextureLibrary, IsTheLastOfTheProjectsOwn)
+{
+    const LibraryCase& row = GetParam();
+    std::vector<hostsim::Library>& libraries = host->GetProject().libraries;
+    libraries.clear();
+    for (const std::string& type : row.libraryTypes) {
+        const std::string folder = scratch / ("library " + std::to_string(libraries.size()));
+        fs::create_directories(folder);
+        libraries.push_back({folder, type});
+    }
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const std::string expected =
+        row.expectedLibrary < 0
+            ? ""
+            : scratch / ("library " + std::to_string(row.expectedLibrary) + "/Porix Textures Library/PorixBrick.jpg");
+    const std::map<std::string, Attribute> surfaces = AttributesOf(API_MaterialID);
+    ASSERT_EQ(surfaces.count("Block"), 1u) << "the surface is made in any case";
+    EXPECT_EQ(surfaces.at("Block").textureLocation, expected);
+    EXPECT_EQ(host->GetProject().libraryParts.size(), row.expectedLibrary < 0 ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildingMaterials, TextureLibrary,
+                         ::testing::Values(LibraryCase{{"TheOnlyOne"}, {"embedded"}, 0},
+                                           LibraryCase{{"TheLastOfSeveral"}, {"embedded", "local", "embedded"}, 2},
+                                           LibraryCase{{"NoneOfTheProjectsOwn"}, {"local"}, -1},
+                                           LibraryCase{{"NoLibraryAtAll"}, {}, -1}),
+                         testsupport::CaseName());
+
+TEST_F(BuildingMaterials, APictureThatCannotBeCopiedIsNeitherRegisteredNorReferenced)
+{
+#if HOST_HAS_GROUPED_FUNCTIONS
+    host->GetFaultPlan().Fail("ACAPI_LibraryManagement_CopyFilesIntoLibrary", APIERR_GENERAL);
+#else
+    // After the two special folders and the library list comes the copy.
+    host->GetFaultPlan().Fail("ACAPI_Environment", APIERR_GENERAL, 4);
+#endif
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(AttributesOf(API_MaterialID).at("Block").textureLocation, "");
+    EXPECT_EQ(host->GetProject().libraryParts.size(), 0u);
+}
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+TEST_F(BuildingMaterials, WithoutItsFillFolderANewSurfaceHasNoHatchButItsTexture)
+{
+    // The surface's two folders are made first, then the fill's.
+    host->GetFaultPlan().Fail("ACAPI_Attribute_CreateFolder", APIERR_GENERAL, 3);
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const Attribute& surface = AttributesOf(API_MaterialID).at("Block");
+    EXPECT_EQ(Number(surface.record.material.vectorialFill), 0);
+    EXPECT_NE(surface.textureLocation, "");
+    EXPECT_EQ(AttributesOf(API_FilltypeID).count(BlockFill), 0u);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+}
+#endif
+
+TEST_F(BuildingMaterials, ACreationTheHostRefusesIsReportedOnceAndEndsTheLoop)
+{
+    // The first block's hatch and surface are made before the building material itself.
+    host->GetFaultPlan().Fail("ACAPI_Attribute_Create", APIERR_GENERAL, 3);
+    const std::unique_ptr<TestServer> server =
+        Serve({OneBlock, R"({"Name": "Later", "Brand": "Kelto", "TextureWidth": 1, "TextureHeight": 1})"});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"Error while creating/updating Building Material: Block"});
+    EXPECT_EQ(NamesOf(AttributesOf(API_BuildingMaterialID)), std::vector<std::string>{});
+    EXPECT_EQ(NamesOf(AttributesOf(API_MaterialID)), std::vector<std::string>{"Block"}) << "what was made stays";
+}
+
+// The classification items of a building material, as the project holds them.
+std::vector<std::string> ClassificationOf(hostsim::Host& host, const std::string& name)
+{
+    std::vector<std::string> items;
+    for (const hostsim::Attribute& attribute : host.GetProject().attributes["buildingMaterials"])
+        if (attribute.name == name)
+            for (const GS::Guid& item : attribute.classificationItems)
+                items.push_back(item.ToUniString().ToUtf8());
+    return items;
+}
+
+TEST_F(BuildingMaterials, OnlyACatalogueBrandClassifiesAndFilesTheBlock)
+{
+    const std::unique_ptr<TestServer> server = Serve({
+        R"({"Name": "Exact", "Brand": "Venthora"})",
+        R"({"Name": "OtherCase", "Brand": "venthora"})",
+        R"({"Name": "NoBrand", "Manufacturer": "Porix"})",
+    });
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+    EXPECT_EQ(ClassificationOf(*host, "Exact"), std::vector<std::string>{"BD3A1EF5-11B5-4EF0-9211-AF2A835C122F"});
+    EXPECT_EQ(ClassificationOf(*host, "OtherCase"), std::vector<std::string>{});
+    const std::map<std::string, Attribute> buildingMaterials = AttributesOf(API_BuildingMaterialID);
+    // Without a brand and a texture size there is no surface.
+    EXPECT_EQ(Number(buildingMaterials.at("NoBrand").record.buildingMaterial.cutSurface), 0);
+    EXPECT_EQ(NamesOf(AttributesOf(API_MaterialID)), std::vector<std::string>{});
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+    EXPECT_EQ(FolderContent(API_BuildingMaterialID, {"Porix"}), std::set<std::string>{"NoBrand"});
+    EXPECT_EQ(FolderContent(API_BuildingMaterialID, {"Porix", "venthora"}), std::set<std::string>{"OtherCase"});
+#endif
+}
+
+TEST_F(BuildingMaterials, APriorityIsConvertedOnceAndKeptWhenTheCatalogueGivesNone)
+{
+    // The simulated host's element priority is twice the user's plus one.
+    {
+        const std::unique_ptr<TestServer> server = Serve({R"({"Name": "Block", "IntersectionPriority": 7.9})"});
+        ASSERT_EQ(Load(), "");
+        ASSERT_EQ(Import(), NoError);
+    }
+    EXPECT_EQ(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.connectionPriority, 15);
+    const std::unique_ptr<TestServer> server = Serve({R"({"Name": "Block"})"});
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.connectionPriority, 15);
+}
+
+TEST_F(BuildingMaterials, ALongNameIsCutAtACharacterAndFoundAgain)
+{
+    // 127 two-byte characters and one more: 256 bytes, cut before the last character.
+    std::string name;
+    for (int i = 0; i < 128; ++i)
+        name += "\xC3\xA4";
+    const std::unique_ptr<TestServer> server = Serve({R"({"Name": ")" + name + "\"}"});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(NamesOf(AttributesOf(API_BuildingMaterialID)), std::vector<std::string>{name.substr(0, 254)});
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+}
+
 }  // namespace
