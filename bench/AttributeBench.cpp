@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "Ratio.hpp"
 #include "Simulator.hpp"
 
 namespace {
@@ -52,41 +53,12 @@ void BM_FindOrCreateByName(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-
-    double Seconds(const std::string& name) const
-    {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 BENCHMARK(BM_FindOrCreateByName)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const double small = reporter.Seconds("BM_FindOrCreateByName/1000");
-    const double large = reporter.Seconds("BM_FindOrCreateByName/10000");
-    if (small > 0.0 && large > 0.0)
-        std::printf("10,000 / 1,000 attributes: %.2f (linear: about 10)\n", large / small);
-    return 0;
+    return benchsupport::RunAndPrintRatio(argc, argv, "BM_FindOrCreateByName/10000", "BM_FindOrCreateByName/1000",
+                                          "10,000 / 1,000 attributes (linear: about 10)");
 }

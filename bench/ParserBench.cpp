@@ -10,6 +10,7 @@
 
 #include "Parser.hpp"
 #include "rapidjson/document.h"
+#include "Ratio.hpp"
 
 namespace {
 
@@ -83,31 +84,6 @@ void BM_ParseBuildingMaterials(benchmark::State& state)
 }
 
 // Shows the runs as usual and keeps each benchmark's best time per iteration, in seconds.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
-                continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.run_name.function_name;
-            const auto known = best_.find(name);
-            best_[name] = known == best_.end() ? seconds : std::min(known->second, seconds);
-        }
-    }
-
-    // Zero when either benchmark did not run.
-    double Seconds(const std::string& name) const
-    {
-        const auto known = best_.find(name);
-        return known == best_.end() ? 0.0 : known->second;
-    }
-
-private:
-    std::map<std::string, double> best_;
-};
 
 }  // namespace
 
@@ -116,16 +92,6 @@ BENCHMARK(BM_ParseBuildingMaterials)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const double plain = reporter.Seconds("BM_PlainRapidJsonParse");
-    const double reader = reporter.Seconds("BM_ParseBuildingMaterials");
-    if (plain > 0.0 && reader > 0.0)
-        std::printf("ParseBuildingMaterials / plain parse: %.2f (goal: at most 3.00)\n", reader / plain);
-    return 0;
+    return benchsupport::RunAndPrintRatio(argc, argv, "BM_ParseBuildingMaterials", "BM_PlainRapidJsonParse",
+                                          "ParseBuildingMaterials / plain parse (goal: at most 3.00)");
 }

@@ -16,13 +16,13 @@
 #include <rapidjson/document.h>
 
 #include "HostTestSupport.hpp"
+#include "ImportingHost.hpp"
 #include "Simulator.hpp"
 #include "TestServer.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::TempFolder;
 using testsupport::TestServer;
 
 constexpr short TextsList = 32600;
@@ -173,28 +173,8 @@ rapidjson::Document ShippedBlocks()
     return document;
 }
 
-class BuildingMaterials : public ::testing::Test {
+class BuildingMaterials : public testsupport::ImportingHost {
 protected:
-    void SetUp() override
-    {
-        if (const char* why = std::getenv("PORIX_NAMESPACE_UNAVAILABLE"))
-            GTEST_SKIP() << "needs a private network namespace: " << why;
-        hostsim::HostOptions options;
-        options.dataFolder = scratch / "user data";
-        options.libraryFolder = scratch / "library";
-        fs::create_directories(options.libraryFolder);
-        libraryFolder = options.libraryFolder;
-        host = std::make_unique<hostsim::Host>(options);
-    }
-
-    std::string Load()
-    {
-        const hostsim::LoadResult loaded = host->Load(testsupport::Bundle().addOnFolder);
-        return loaded.loaded ? "" : loaded.error;
-    }
-
-    GSErrCode Import() { return host->RunMenuCommand(32700, 1); }
-
     // The reports after the download failures every run without a server starts with.
     std::vector<std::string> Reports() const
     {
@@ -216,10 +196,6 @@ protected:
         server->Set("/application-data/porix/composites.json", {200, "[]", ""});
         return server;
     }
-
-    TempFolder scratch;
-    std::string libraryFolder;
-    std::unique_ptr<hostsim::Host> host;
 };
 
 TEST_F(BuildingMaterials, AFirstImportMakesOnePerBlockWithItsLook)
@@ -416,13 +392,6 @@ const std::string OneBlock =
     R"({"Name": "Block", "Brand": "Kelto", "Guid": "22222222-0000-4000-8000-000000000001", "TextureWidth": 599,
         "TextureHeight": 199})";
 const std::string BlockFill = "Kelto 599.0x199.0";
-
-// Runs `body` as a command of its own, as a user's earlier work in the project.
-template <typename Body>
-GSErrCode BeforeTheImport(Body body)
-{
-    return Table().ACAPI_CallUndoableCommand("Earlier work", [&]() -> GSErrCode { return body(); });
-}
 
 GSErrCode CreateAttribute(API_AttrTypeID type, const std::string& name, API_Attribute& attribute)
 {

@@ -16,12 +16,12 @@
 #include <rapidjson/writer.h>
 
 #include "HostTestSupport.hpp"
+#include "ImportingHost.hpp"
 #include "Simulator.hpp"
 
 namespace {
 
 using host::JournalEntry;
-using testsupport::TempFolder;
 
 const std::string SystemGuid = "FBBE1A2E-64D2-412F-A61E-646CC66664FC";
 const std::string KeltoGuid = "1710E6E4-2982-429A-8538-36122F97B1D1";
@@ -169,25 +169,8 @@ std::vector<std::string> ShippedBlocks(bool venthora)
     return guids;
 }
 
-class ProjectData : public ::testing::Test {
+class ProjectData : public testsupport::ImportingHost {
 protected:
-    void SetUp() override
-    {
-        if (const char* why = std::getenv("PORIX_NAMESPACE_UNAVAILABLE"))
-            GTEST_SKIP() << "needs a private network namespace: " << why;
-        hostsim::HostOptions options;
-        options.dataFolder = scratch / "user data";
-        host = std::make_unique<hostsim::Host>(options);
-    }
-
-    std::string Load()
-    {
-        const hostsim::LoadResult loaded = host->Load(testsupport::Bundle().addOnFolder);
-        return loaded.loaded ? "" : loaded.error;
-    }
-
-    GSErrCode Import() { return host->RunMenuCommand(32700, 1); }
-
     // The reports after the two download failures that every run here starts with.
     std::vector<std::string> ReportsAfterTheDownloads() const
     {
@@ -197,16 +180,6 @@ protected:
     }
 
     bool FinalAlertShown() const { return !testsupport::AlertTexts(host->GetJournal()).empty(); }
-
-    // Runs `body` as a command of its own, as a user's earlier work in the project.
-    template <typename Body>
-    GSErrCode BeforeTheImport(Body body)
-    {
-        return Table().ACAPI_CallUndoableCommand("Earlier work", [&]() -> GSErrCode { return body(); });
-    }
-
-    TempFolder scratch;
-    std::unique_ptr<hostsim::Host> host;
 };
 
 TEST_F(ProjectData, AnEmptyProjectGetsTheSystemTheDefinitionsAndTheMaterialLists)
