@@ -497,7 +497,7 @@ TEST_F(BuildingMaterials, WithoutItsFillFolderANewSurfaceHasNoHatchButItsTexture
     const std::unique_ptr<TestServer> server = Serve({OneBlock});
     ASSERT_EQ(Load(), "");
     ASSERT_EQ(Import(), NoError);
-    const Attribute& surface = AttributesOf(API_MaterialID).at("Block");
+    const Attribute surface = AttributesOf(API_MaterialID).at("Block");
     EXPECT_EQ(Number(surface.record.material.vectorialFill), 0);
     EXPECT_NE(surface.textureLocation, "");
     EXPECT_EQ(AttributesOf(API_FilltypeID).count(BlockFill), 0u);
