@@ -442,9 +442,9 @@ std::string AttributeName(const BuildingMaterial& material)
     return CutUtf8(material.name.ToUtf8(), sizeof(API_Attr_Head::name) - 1);
 }
 
+#if HOST_HAS_ATTRIBUTE_FOLDERS
 const char* const AddOnFolderName = "Porix";
 
-#if HOST_HAS_ATTRIBUTE_FOLDERS
 // The first sub-folder whose last name is `name`, in the host's order.
 const API_AttributeFolder* SubFolderNamed(const API_AttributeFolderContent& content, const GS::UniString& name)
 {
