@@ -165,6 +165,28 @@ std::set<std::string> FolderContent(API_AttrTypeID type, const std::vector<std::
 }
 #endif
 
+constexpr short MasonryListItem = 36;
+constexpr short VenthoraListItem = 37;
+
+// The GUIDs the material list named by resource item `item` holds, in order.
+std::vector<std::string> ListKeys(short item)
+{
+    std::vector<std::string> keys;
+    GS::Array<API_PropertyGroup> groups;
+    Table().ACAPI_Property_GetPropertyGroups(groups);
+    for (const API_PropertyGroup& group : groups) {
+        if (group.name.ToUtf8() != Text(38))
+            continue;
+        GS::Array<API_PropertyDefinition> definitions;
+        Table().ACAPI_Property_GetPropertyDefinitions(group.guid, definitions);
+        for (const API_PropertyDefinition& definition : definitions)
+            if (definition.name.ToUtf8() == Text(item))
+                for (const API_SingleEnumerationVariant& value : definition.possibleEnumValues)
+                    keys.push_back(GuidText(value.keyVariant.guidValue));
+    }
+    return keys;
+}
+
 // The shipped catalogue's blocks.
 rapidjson::Document ShippedBlocks()
 {
@@ -280,6 +302,8 @@ TEST_F(BuildingMaterials, AFirstImportMakesOnePerBlockWithItsLook)
     EXPECT_EQ(FolderContent(API_BuildingMaterialID, {"Porix", "Kelto"}), keltoBlocks);
     EXPECT_EQ(FolderContent(API_MaterialID, {"Porix", "Kelto"}), keltoBlocks);
     EXPECT_EQ(FolderContent(API_BuildingMaterialID, {}), std::set<std::string>{}) << "nothing at the top level";
+#else
+    EXPECT_EQ(host->GetProject().attributeFolders.size(), 0u);
 #endif
 }
 
@@ -341,6 +365,9 @@ TEST_F(BuildingMaterials, AFailedBlockStopsTheLaterOnesAfterItsOneMessage)
     EXPECT_EQ(Reports(), std::vector<std::string>{"Error while creating/updating Building Material: "});
     EXPECT_EQ(NamesOf(AttributesOf(API_BuildingMaterialID)), (std::vector<std::string>{"One", "Two"}));
     EXPECT_EQ(testsupport::AlertTexts(host->GetJournal()).size(), 1u) << "the composites still follow";
+    // Only the exact brand text is the second brand.
+    EXPECT_EQ(ListKeys(MasonryListItem), std::vector<std::string>{"11111111-0000-4000-8000-000000000001"});
+    EXPECT_EQ(ListKeys(VenthoraListItem), std::vector<std::string>{"11111111-0000-4000-8000-000000000002"});
 }
 
 struct PenCase : testsupport::NamedCase {
@@ -504,6 +531,17 @@ TEST_F(BuildingMaterials, WithoutItsFillFolderANewSurfaceHasNoHatchButItsTexture
     EXPECT_EQ(Reports(), std::vector<std::string>{});
 }
 #endif
+
+TEST_F(BuildingMaterials, AHatchWhoseSecondHandleCannotBeHadIsNotMade)
+{
+    host->GetFaultPlan().Fail("BMAllocateHandle", APIERR_MEMFULL, 2);
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(NamesOf(AttributesOf(API_FilltypeID)), std::vector<std::string>{"Solid Fill"});
+    EXPECT_EQ(Number(AttributesOf(API_MaterialID).at("Block").record.material.vectorialFill), 0);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+}
 
 TEST_F(BuildingMaterials, ACreationTheHostRefusesIsReportedOnceAndEndsTheLoop)
 {
