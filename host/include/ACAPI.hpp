@@ -422,6 +422,27 @@ struct API_AttributeDef {
     double** fillLineLengths;
 };
 
+// One skin of a composite.
+struct API_CWallComponent {
+    API_AttributeIndex buildingMaterial;
+    Int16 framePen;
+    Int16 flagBits;
+    double thickness;  // metres
+};
+
+// One contour line of a composite: skins + 1 of them, outside first.
+struct API_CWallLineComponent {
+    API_AttributeIndex lineType;
+    Int16 pen;
+};
+
+// What the extended calls read beyond the record: a composite's skins and contour lines, in host
+// memory handles the caller allocates and releases (ACAPI_DisposeAttrDefsHdlsExt).
+struct API_AttributeDefExt {
+    API_CWallComponent** compositeSkins;
+    API_CWallLineComponent** compositeLines;
+};
+
 struct API_AttributeFolder {
     API_AttrTypeID typeID = API_ZombieAttrID;
     GS::Array<GS::UniString> path;  // names from the top; empty with a null GUID: the type's root

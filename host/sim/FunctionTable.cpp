@@ -604,6 +604,24 @@ HOST_IF_PRESENT(
         return TheHost().RegisterLibraryPart(libPart);
     })
 
+// ---- Extended attribute calls ----
+// Not modelled yet: every call answers that the host does not support it.
+
+GSErrCode Service_ACAPI_Attribute_CreateExt(API_Attribute*, API_AttributeDefExt*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_Attribute_ModifyExt(API_Attribute*, API_AttributeDefExt*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
+GSErrCode Service_ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt*)
+{
+    return APIERR_NOTSUPPORTED;
+}
+
 // ---- The wrappers ----
 
 #define HOST_FUNCTION(result, name, parameters, arguments, first, last)                            \
