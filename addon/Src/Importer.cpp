@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ACAPI.hpp"
 #include "DG/Alert.hpp"
@@ -831,14 +832,165 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
     return error == NoError;
 }
 
-// Placeholders of the steps still to come: each changes nothing and lets the import go on.
+// ---- Composites ----
 
-bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& /*material*/)
+// The index of the building material named like the block, or nothing when the project has none.
+std::optional<API_AttributeIndex> BuildingMaterialIndex(const BuildingMaterial& material)
 {
+    API_Attribute attribute;
+    attribute.header.typeID = API_BuildingMaterialID;
+    SetHeaderName(attribute.header, AttributeName(material));
+    if (ACAPI_Attribute_Get(&attribute) != NoError)
+        return std::nullopt;
+    return attribute.header.index;
+}
+
+struct Skin {
+    API_AttributeIndex buildingMaterial;
+    double thickness;  // metres
+};
+
+// Makes the composite `name` of `skins` (outside first), or gives an existing one these skins;
+// a new one is filed into the folder `folderName` of the add-on's composites. Reports a failure.
+bool WriteComposite(const std::string& name, const std::vector<Skin>& skins,
+                    [[maybe_unused]] const GS::UniString& folderName)
+{
+    API_Attribute composite;
+    composite.header.typeID = API_CompWallID;
+    SetHeaderName(composite.header, name);
+    const bool exists = ACAPI_Attribute_Get(&composite) == NoError;
+    double totalThickness = 0.0;
+    for (const Skin& skin : skins)
+        totalThickness += skin.thickness;
+    composite.compWall.totalThickness = totalThickness;
+    composite.compWall.skinCount = static_cast<Int16>(skins.size());
+
+    API_AttributeDefExt defs;
+    std::memset(static_cast<void*>(&defs), 0, sizeof defs);
+    defs.compositeSkins = reinterpret_cast<API_CWallComponent**>(
+        BMAllocateHandle(static_cast<GSSize>(skins.size() * sizeof(API_CWallComponent)), ALLCLEAR, 0));
+    if (defs.compositeSkins == nullptr) {
+        ACAPI_WriteReport("%s", true, "Error creating composite fills!");
+        return false;
+    }
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        API_CWallComponent& entry = (*defs.compositeSkins)[i];
+        entry.buildingMaterial = skins[i].buildingMaterial;
+        entry.framePen = 1;
+        entry.flagBits = 1;
+        entry.thickness = skins[i].thickness;
+    }
+    defs.compositeLines = reinterpret_cast<API_CWallLineComponent**>(
+        BMAllocateHandle(static_cast<GSSize>((skins.size() + 1) * sizeof(API_CWallLineComponent)), ALLCLEAR, 0));
+    if (defs.compositeLines == nullptr) {
+        ACAPI_WriteReport("%s", true, "Error creating composite lines!");
+        ACAPI_DisposeAttrDefsHdlsExt(&defs);
+        return false;
+    }
+    for (std::size_t i = 0; i <= skins.size(); ++i) {
+        API_CWallLineComponent& line = (*defs.compositeLines)[i];
+        line.lineType = ulbar::CreateAttributeIndex(1);
+        line.pen = 1;
+    }
+
+    GSErrCode error = NoError;
+    if (exists) {
+        error = ACAPI_Attribute_ModifyExt(&composite, &defs);
+    } else {
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+        API_AttributeFolder folder;
+        CreateAttributeFolder(folderName, API_CompWallID, folder);
+#endif
+        error = ACAPI_Attribute_CreateExt(&composite, &defs);
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+        ACAPI_Attribute_Move(GS::Array<API_AttributeFolder>(), GS::Array<API_Guid>{composite.header.guid}, folder);
+#endif
+    }
+    ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    if (error != NoError) {
+        ACAPI_WriteReport("Error while creating/updating Composite: %s", true, name.c_str());
+        return false;
+    }
     return true;
 }
 
-void CreateOrUpdateComposite(const Composite& /*composite*/, const GS::Array<BuildingMaterial*>& /*materials*/) {}
+void ReportCompositeFailure(const std::string& name)
+{
+    ACAPI_WriteReport("Error while creating/updating Composite: %s", true, name.c_str());
+}
+
+void ReportMissingBuildingMaterial(const BuildingMaterial& material)
+{
+    ACAPI_WriteReport("Building material with the given name could not be found (%s)!", true,
+                      AttributeName(material).c_str());
+}
+
+// The block's wall of its own: one skin of its building material, as thick as the block is deep.
+bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& material)
+{
+    const std::string name = AttributeName(material);
+    const std::optional<API_AttributeIndex> buildingMaterial = BuildingMaterialIndex(material);
+    if (!buildingMaterial) {
+        ReportMissingBuildingMaterial(material);
+        return false;
+    }
+    // Without a depth there is no thickness to give the skin.
+    if (material.depth == nullptr) {
+        ReportCompositeFailure(name);
+        return false;
+    }
+    const GS::UniString folder = material.brand != nullptr ? *material.brand : GS::UniString();
+    return WriteComposite(name, {{*buildingMaterial, *material.depth / 1000.0}}, folder);
+}
+
+// The catalogue GUID of each block, converted once; the null GUID for a block without one, which
+// matches nothing.
+std::vector<API_Guid> CatalogueGuids(const GS::Array<BuildingMaterial*>& materials)
+{
+    std::vector<API_Guid> guids;
+    guids.reserve(materials.GetSize());
+    for (const BuildingMaterial* material : materials)
+        guids.push_back(material->guid != nullptr ? GSGuid2APIGuid(GS::Guid(*material->guid)) : APINULLGuid);
+    return guids;
+}
+
+// One wall structure of the catalogue: a skin per block its GUIDs name, in their order. A composite
+// that names a block the catalogue does not hold is left as it is, so that no wall loses a layer.
+void CreateOrUpdateComposite(const Composite& composite, const GS::Array<BuildingMaterial*>& materials,
+                             const std::vector<API_Guid>& materialGuids)
+{
+    const std::string name = CutUtf8(composite.name.ToUtf8(), sizeof(API_Attr_Head::name) - 1);
+    std::vector<const BuildingMaterial*> layers;
+    for (const API_Guid& wanted : composite.materialGuids) {
+        const std::size_t before = layers.size();
+        if (wanted != APINULLGuid)
+            for (USize i = 0; i < materials.GetSize(); ++i)
+                if (materialGuids[i] == wanted)
+                    layers.push_back(materials[i]);
+        if (layers.size() == before) {
+            ReportCompositeFailure(name);
+            return;
+        }
+    }
+    if (layers.empty() || layers.size() > static_cast<std::size_t>(std::numeric_limits<Int16>::max())) {
+        ReportCompositeFailure(name);
+        return;
+    }
+    std::vector<Skin> skins;
+    for (const BuildingMaterial* layer : layers) {
+        const std::optional<API_AttributeIndex> buildingMaterial = BuildingMaterialIndex(*layer);
+        if (!buildingMaterial) {
+            ReportMissingBuildingMaterial(*layer);
+            return;
+        }
+        if (layer->depth == nullptr) {
+            ReportCompositeFailure(name);
+            return;
+        }
+        skins.push_back({*buildingMaterial, *layer->depth / 1000.0});
+    }
+    WriteComposite(name, skins, GS::UniString());
+}
 
 enum class Brand { Other, Kelto, Venthora, Marlo };
 
@@ -1088,8 +1240,9 @@ void Import()
     if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text))
         return;
     catalogue.composites = ParseComposites(text);
+    const std::vector<API_Guid> materialGuids = CatalogueGuids(catalogue.buildingMaterials);
     for (const Composite* composite : catalogue.composites)
-        CreateOrUpdateComposite(*composite, catalogue.buildingMaterials);
+        CreateOrUpdateComposite(*composite, catalogue.buildingMaterials, materialGuids);
 
     ShowFinalAlert();
 }
