@@ -95,8 +95,27 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
     return everyLevelMade;
 }
 
-// The download of one document: it counts only when a file with at least one byte arrived; otherwise the
-// failure is reported.
+// Reads a whole file as UTF-8 text; false when it cannot be opened or read.
+bool ReadWholeFile(const IO::Location& location, GS::UniString* text)
+{
+    IO::File file(location, IO::File::Fail);
+    UInt64 length = 0;
+    if (file.GetStatus() != NoError || file.GetDataLength(&length) != NoError ||
+        length >= std::numeric_limits<USize>::max())
+        return false;
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 1]());
+    if (buffer == nullptr || file.Open(IO::File::ReadMode, IO::File::AcceptReadOnly) != NoError)
+        return false;
+    const GSErrCode readResult = file.ReadBin(buffer.get(), static_cast<USize>(length));
+    file.Close();
+    if (readResult != NoError)
+        return false;
+    *text = GS::UniString(buffer.get());
+    return true;
+}
+
+// The download of one document: it counts only when a catalogue document arrived, not an empty
+// file or some other page; otherwise the failure is reported.
 bool Download(const char* fileName, const char* failureMessage, IO::Location* location)
 {
     location->AppendToLocal(IO::Name(fileName));
@@ -106,7 +125,9 @@ bool Download(const char* fileName, const char* failureMessage, IO::Location* lo
     if (Downloader::downloadFile(address, path.ToCStr().Get())) {
         const IO::File file(*location, IO::File::Fail);
         UInt64 length = 0;
-        if (file.GetStatus() == NoError && file.GetDataLength(&length) == NoError && length != 0)
+        GS::UniString text;
+        if (file.GetStatus() == NoError && file.GetDataLength(&length) == NoError && length != 0 &&
+            ReadWholeFile(*location, &text) && IsCatalogue(text))
             return true;
     }
     ACAPI_WriteReport("%s", true, failureMessage);
@@ -129,23 +150,11 @@ void UseShippedCopies(IO::Location* buildingMaterialsLocation, IO::Location* com
 // ends the import without a message, as one that cannot be opened does.
 bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::UniString* text)
 {
-    IO::File file(location, IO::File::Fail);
-    if (file.GetStatus() != NoError) {
+    if (IO::File(location, IO::File::Fail).GetStatus() != NoError) {
         ACAPI_WriteReport("%s", true, missingMessage);
         return false;
     }
-    UInt64 length = 0;
-    if (file.GetDataLength(&length) != NoError || length >= std::numeric_limits<USize>::max())
-        return false;
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 1]());
-    if (buffer == nullptr || file.Open(IO::File::ReadMode, IO::File::AcceptReadOnly) != NoError)
-        return false;
-    const GSErrCode readResult = file.ReadBin(buffer.get(), static_cast<USize>(length));
-    file.Close();
-    if (readResult != NoError)
-        return false;
-    *text = GS::UniString(buffer.get());
-    return true;
+    return ReadWholeFile(location, text);
 }
 
 // ---- The steps that fill the project ----
@@ -1234,12 +1243,21 @@ void Import()
     GS::UniString text;
     if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text))
         return;
-    catalogue.buildingMaterials = ParseBuildingMaterials(text);
+    bool isCatalogue = false;
+    catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue);
+    if (!isCatalogue) {
+        ACAPI_WriteReport("%s", true, "The building material data file could not be read.");
+        return;
+    }
     ImportBuildingMaterials(catalogue.buildingMaterials, items, calculationGroup);
 
     if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text))
         return;
-    catalogue.composites = ParseComposites(text);
+    catalogue.composites = ParseComposites(text, &isCatalogue);
+    if (!isCatalogue) {
+        ACAPI_WriteReport("%s", true, "The composite data file could not be read.");
+        return;
+    }
     const std::vector<API_Guid> materialGuids = CatalogueGuids(catalogue.buildingMaterials);
     for (const Composite* composite : catalogue.composites)
         CreateOrUpdateComposite(*composite, catalogue.buildingMaterials, materialGuids);

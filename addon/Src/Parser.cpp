@@ -46,12 +46,44 @@ GS::UniString ToUniString(const rapidjson::Value& value)
     return GS::UniString(value.GetString(), GS::CC_Default);
 }
 
+// No catalogue nests deeper than this; a document that does is no catalogue.
+constexpr int DeepestNesting = 64;
+
+// Whether the JSON text nests arrays and objects deeper than the catalogue ever does, counted
+// outside strings. A run of brackets then fails at once instead of after the parse has built it.
+bool NestsTooDeep(const char* json)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const char* at = json; *at != '\0'; ++at) {
+        if (inString) {
+            if (*at == '\\' && at[1] != '\0')
+                ++at;
+            else if (*at == '"')
+                inString = false;
+        } else if (*at == '"') {
+            inString = true;
+        } else if (*at == '[' || *at == '{') {
+            if (++depth > DeepestNesting)
+                return true;
+        } else if (*at == ']' || *at == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // The iterative parse keeps its nesting on the heap, so a deeply nested document cannot
-// overflow the host's stack.
+// overflow the host's stack. A byte-order mark before the document is skipped.
 bool ParseRootArray(const GS::UniString& text, rapidjson::Document& document)
 {
     const GS::UniString::CStr bytes = text.ToCStr(GS::CC_Default);
-    document.Parse<rapidjson::kParseIterativeFlag>(bytes.Get());
+    const char* json = bytes.Get();
+    if (std::strncmp(json, "\xEF\xBB\xBF", 3) == 0)
+        json += 3;
+    if (NestsTooDeep(json))
+        return false;
+    document.Parse<rapidjson::kParseIterativeFlag>(json);
     return !document.HasParseError() && document.IsArray();
 }
 
@@ -196,11 +228,14 @@ Composite* ReadComposite(const rapidjson::Value& object)
 // Reads every object element of the root array; should that fail half-way, the records read so far
 // are deleted rather than leaked.
 template <typename Record, typename ReadRecord>
-GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecord)
+GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecord, bool* isCatalogue)
 {
     GS::Array<Record*> records;
     rapidjson::Document document;
-    if (!ParseRootArray(text, document))
+    const bool parsed = ParseRootArray(text, document);
+    if (isCatalogue != nullptr)
+        *isCatalogue = parsed;
+    if (!parsed)
         return records;
     try {
         for (const rapidjson::Value& element : document.GetArray()) {
@@ -280,14 +315,20 @@ void BuildingMaterial::setFireResistanceNotLoadBearing(GS::UniString value)
     StoreTrimmed(fireResistanceNotLoadBearing, std::move(value));
 }
 
-GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text)
+GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text, bool* isCatalogue)
 {
-    return ParseDocument<BuildingMaterial>(text, ReadBuildingMaterial);
+    return ParseDocument<BuildingMaterial>(text, ReadBuildingMaterial, isCatalogue);
 }
 
-GS::Array<Composite*> ParseComposites(const GS::UniString& text)
+GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalogue)
 {
-    return ParseDocument<Composite>(text, ReadComposite);
+    return ParseDocument<Composite>(text, ReadComposite, isCatalogue);
+}
+
+bool IsCatalogue(const GS::UniString& text)
+{
+    rapidjson::Document document;
+    return ParseRootArray(text, document);
 }
 
 void DeleteRecords(GS::Array<BuildingMaterial*>& records)
