@@ -97,6 +97,7 @@ struct DocumentCase : testsupport::NamedCase {
     std::string text;
     // Names of the building-material records, in order; the composite reader must find as many.
     std::vector<std::string> recordNames;
+    bool isCatalogue;  // a JSON array no deeper than a catalogue nests, even without records
 };
 
 class DocumentTest : public testing::TestWithParam<DocumentCase> {};
@@ -108,36 +109,50 @@ TEST_P(DocumentTest, BothReadersFindTheObjectElementsOfTheRootArray)
     EXPECT_EQ(NamesOf(ReadMaterials(testCase.text)), testCase.recordNames);
 
     EXPECT_EQ(ReadComposites(testCase.text).Size(), testCase.recordNames.size());
+
+    bool materialsCatalogue = !testCase.isCatalogue;
+    bool compositesCatalogue = !testCase.isCatalogue;
+    Records<BuildingMaterial>(Porix::ParseBuildingMaterials(GS::UniString(testCase.text), &materialsCatalogue));
+    Records<Composite>(Porix::ParseComposites(GS::UniString(testCase.text), &compositesCatalogue));
+    EXPECT_EQ(Porix::IsCatalogue(GS::UniString(testCase.text)), testCase.isCatalogue);
+    EXPECT_EQ(materialsCatalogue, testCase.isCatalogue);
+    EXPECT_EQ(compositesCatalogue, testCase.isCatalogue);
 }
 
 const std::string Undefined = "- undefined -";
 
-INSTANTIATE_TEST_SUITE_P(Parser, DocumentTest,
-                         testing::ValuesIn(std::vector<DocumentCase>{
-                             {"EmptyText", "", {}},
-                             {"OnlyWhiteSpace", " \n\t ", {}},
-                             {"EmptyArray", "[]", {}},
-                             {"RootObject", R"({"Name": "Brick"})", {}},
-                             {"RootNumber", "42", {}},
-                             {"RootString", R"("[{}]")", {}},
-                             {"CutOffBeforeClosingBracket", R"([{"Name": "Brick"})", {}},
-                             {"CutOffInsideObject", R"([{"Name": "Brick")", {}},
-                             {"TrailingCommaInArray", R"([{"Name": "Brick"},])", {}},
-                             {"TrailingCommaInObject", R"([{"Name": "Brick",}])", {}},
-                             {"Comment", R"([/* blocks */ {"Name": "Brick"}])", {}},
-                             {"NaNLiteral", R"([{"Name": "Brick", "Depth": NaN}])", {}},
-                             {"InfinityLiteral", R"([{"Name": "Brick", "Depth": Infinity}])", {}},
-                             {"TextAfterRoot", R"([{"Name": "Brick"}] x)", {}},
-                             {"SecondRootValue", R"([{"Name": "Brick"}] [{"Name": "Stone"}])", {}},
-                             {"NumberTooBigForDouble", R"([{"Name": "Brick", "Depth": 1e400}])", {}},
-                             {"SingleQuotes", R"([{'Name': 'Brick'}])", {}},
-                             {"WhiteSpaceAroundRoot", "\r\n [ {\"Name\": \"Brick\"} ] \n\t", {"Brick"}},
-                             {"OnlyObjectElementsMakeRecords",
-                              R"([1, "Brick", {}, null, {"Name": "Brick"}, [{"Name": "Inner"}], true])",
-                              {Undefined, "Brick"}},
-                             {"DocumentOrder", R"([{"Name": "C"}, {"Name": "A"}, {"Name": "B"}])", {"C", "A", "B"}},
-                         }),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Parser, DocumentTest,
+    testing::ValuesIn(std::vector<DocumentCase>{
+        {"EmptyText", "", {}, false},
+        {"OnlyWhiteSpace", " \n\t ", {}, false},
+        {"EmptyArray", "[]", {}, true},
+        {"RootObject", R"({"Name": "Brick"})", {}, false},
+        {"RootNumber", "42", {}, false},
+        {"RootString", R"("[{}]")", {}, false},
+        {"CutOffBeforeClosingBracket", R"([{"Name": "Brick"})", {}, false},
+        {"CutOffInsideObject", R"([{"Name": "Brick")", {}, false},
+        {"TrailingCommaInArray", R"([{"Name": "Brick"},])", {}, false},
+        {"TrailingCommaInObject", R"([{"Name": "Brick",}])", {}, false},
+        {"Comment", R"([/* blocks */ {"Name": "Brick"}])", {}, false},
+        {"NaNLiteral", R"([{"Name": "Brick", "Depth": NaN}])", {}, false},
+        {"InfinityLiteral", R"([{"Name": "Brick", "Depth": Infinity}])", {}, false},
+        {"TextAfterRoot", R"([{"Name": "Brick"}] x)", {}, false},
+        {"SecondRootValue", R"([{"Name": "Brick"}] [{"Name": "Stone"}])", {}, false},
+        {"NumberTooBigForDouble", R"([{"Name": "Brick", "Depth": 1e400}])", {}, false},
+        {"SingleQuotes", R"([{'Name': 'Brick'}])", {}, false},
+        {"WhiteSpaceAroundRoot", "\r\n [ {\"Name\": \"Brick\"} ] \n\t", {"Brick"}, true},
+        {"OnlyObjectElementsMakeRecords",
+         R"([1, "Brick", {}, null, {"Name": "Brick"}, [{"Name": "Inner"}], true])",
+         {Undefined, "Brick"},
+         true},
+        {"DocumentOrder", R"([{"Name": "C"}, {"Name": "A"}, {"Name": "B"}])", {"C", "A", "B"}, true},
+        {"ByteOrderMarkSkipped", "\xEF\xBB\xBF[{\"Name\": \"Brick\"}]", {"Brick"}, true},
+        {"NestedAsDeepAsACatalogue", std::string(64, '[') + std::string(64, ']'), {}, true},
+        {"NestedDeeperThanACatalogue", std::string(65, '[') + std::string(65, ']'), {}, false},
+        {"BracketsInATextDoNotNest", "[{\"Name\": \"" + std::string(100, '[') + "\"}]", {std::string(100, '[')}, true},
+    }),
+    CaseName());
 
 TEST(Parser, ARecordWithoutKnownKeysHasTheDefaultNameAndNoOptionalValue)
 {
@@ -183,12 +198,12 @@ TEST(Parser, DeeplyNestedDocumentsGiveNoRecordsWithoutExhaustingTheStack)
         counts.push_back(ReadComposites(nested).Size());
         counts.push_back(ReadMaterials(std::string(depth, '[')).Size());
         counts.push_back(ReadComposites(std::string(depth, '{') + std::string(depth, '[')).Size());
-        // Deep nesting inside an ignored member leaves the record itself intact.
+        // Nesting deeper than a catalogue does, even inside an ignored member, is no catalogue.
         names = NamesOf(ReadOneMaterial(R"({"Name": "Brick", "Extra": )" + nested + "}"));
     }));
 
     EXPECT_EQ(counts, (std::vector<USize>{0, 0, 0, 0}));
-    EXPECT_EQ(names, std::vector<std::string>{"Brick"});
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
 // ---- Every key ---------------------------------------------------------------------------------
