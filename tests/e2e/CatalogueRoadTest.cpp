@@ -179,12 +179,33 @@ INSTANTIATE_TEST_SUITE_P(CatalogueRoad, CatalogueDownloads,
                                                      {},
                                                      Source::DataFolder,
                                                      ServedBuildingMaterials},
+                                           // A page that is no catalogue (a captive portal's, say) is
+                                           // no download: the copies beside the add-on are read.
                                            Downloads{{"PageThatIsNoCatalogue"},
                                                      TestServer::Answer{200, "<html>maintenance</html>", ""},
                                                      Served,
-                                                     {},
-                                                     Source::DataFolder,
-                                                     "<html>maintenance</html>"}),
+                                                     {BuildingMaterialsMessage},
+                                                     Source::AddOnFolder,
+                                                     "<html>maintenance</html>"},
+                                           Downloads{{"CompositesCutOff"},
+                                                     TestServer::Answer{200, ServedBuildingMaterials, ""},
+                                                     {200, R"([{"Name": "Served Wall", "MaterialGuids": [)", ""},
+                                                     {CompositesMessage},
+                                                     Source::AddOnFolder,
+                                                     ServedBuildingMaterials},
+                                           Downloads{{"NestedDeeperThanACatalogue"},
+                                                     TestServer::Answer{200, std::string(100000, '['), ""},
+                                                     Served,
+                                                     {BuildingMaterialsMessage},
+                                                     Source::AddOnFolder,
+                                                     std::string(100000, '[')},
+                                           Downloads{
+                                               {"ByteOrderMark"},
+                                               TestServer::Answer{200, "\xEF\xBB\xBF" + ServedBuildingMaterials, ""},
+                                               Served,
+                                               {},
+                                               Source::DataFolder,
+                                               "\xEF\xBB\xBF" + ServedBuildingMaterials}),
                          testsupport::CaseName());
 
 TEST_F(CatalogueRoad, AFileWhereTheDataFolderBelongsGivesEveryLevelsMessageAndNoDownload)
@@ -221,6 +242,7 @@ TEST_F(CatalogueRoad, WithoutTheHostsDataFolderNothingIsMadeOrDownloaded)
 
 struct MissingDocument : testsupport::NamedCase {
     std::string fileName;
+    std::optional<std::string> contents;  // what the shipped copy holds instead; nullopt: it is gone
     std::string expectedMessage;
 };
 
@@ -231,6 +253,8 @@ TEST_P(MissingShippedDocument, EndsTheImportWithItsMessageAndNoFinalAlert)
     const fs::path addOns = scratch.Path() / "AddOns";
     fs::copy(testsupport::Bundle().addOnFolder, addOns, fs::copy_options::recursive);
     fs::remove(addOns / GetParam().fileName);
+    if (GetParam().contents)
+        testsupport::WriteFile((addOns / GetParam().fileName).string(), *GetParam().contents);
     ASSERT_EQ(Load(addOns.string()), "");
     EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(),
@@ -243,8 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
     CatalogueRoad, MissingShippedDocument,
     ::testing::Values(MissingDocument{{"buildingmaterials"},
                                       "buildingmaterials.json",
+                                      std::nullopt,
                                       "Building materials data file could not be found"},
-                      MissingDocument{{"composites"}, "composites.json", "Composites data file could not be found"}),
+                      MissingDocument{
+                          {"composites"}, "composites.json", std::nullopt, "Composites data file could not be found"},
+                      MissingDocument{{"BuildingMaterialsNoCatalogue"},
+                                      "buildingmaterials.json",
+                                      "<html>",
+                                      "The building material data file could not be read."},
+                      MissingDocument{{"CompositesCutOff"},
+                                      "composites.json",
+                                      R"([{"Name": "Wall", "MaterialGuids": [)",
+                                      "The composite data file could not be read."}),
     testsupport::CaseName());
 
 class UnreadableDocument : public CatalogueRoad, public ::testing::WithParamInterface<std::string> {};
