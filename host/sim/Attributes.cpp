@@ -285,8 +285,13 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             // A composite is made of skins: one without any is no composite.
             if (record.compWall.skinCount < 1)
                 return APIERR_BADPARS;
-            *fields = CompositeFields{record.compWall.totalThickness, record.compWall.skinCount};
-            return NoError;
+            {
+                CompositeFields read;
+                read.totalThickness = record.compWall.totalThickness;
+                read.skinCount = record.compWall.skinCount;
+                *fields = std::move(read);
+                return NoError;
+            }
         case AttributeType::Surface: {
             const API_MaterialType& surface = record.material;
             SurfaceFields read;
