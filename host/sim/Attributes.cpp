@@ -3,6 +3,7 @@
 // with the type numbers of this host version. Lookups go through the host's index, so that an
 // import that looks up every attribute it makes stays linear in the number of attributes.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -257,10 +258,54 @@ GSErrCode FillLinesFromDefinition(Int32 count, const API_AttributeDef* defs, std
     return NoError;
 }
 
-// The record's fields in the project's form. `stored` is the attribute a modification changes
-// (null for a creation): building-material texts that the record leaves null stay as they were.
+// A composite's skins and contour lines, copied out of the caller's handles after checking that
+// they hold what the record says: at least one skin, `skinCount` skins and one line more, skins of
+// building materials the project has and of a thickness that adds up to the total, lines of line
+// types the project has. Without the handles there is no composite.
+GSErrCode CompositeFromDefinition(const API_CompWallType& record, const API_AttributeDefExt* defs,
+                                  const ProjectIndex& index, CompositeFields* fields)
+{
+    if (defs == nullptr || defs->compositeSkins == nullptr || defs->compositeLines == nullptr || record.skinCount < 1)
+        return APIERR_BADPARS;
+    const auto skinCount = static_cast<std::size_t>(record.skinCount);
+    const auto skinBytes = BMGetHandleSize(reinterpret_cast<GSConstHandle>(defs->compositeSkins));
+    const auto lineBytes = BMGetHandleSize(reinterpret_cast<GSConstHandle>(defs->compositeLines));
+    if (skinBytes < 0 || static_cast<std::size_t>(skinBytes) < skinCount * sizeof(API_CWallComponent) ||
+        lineBytes < 0 || static_cast<std::size_t>(lineBytes) < (skinCount + 1) * sizeof(API_CWallLineComponent))
+        return APIERR_BADPARS;
+    CompositeFields read;
+    read.totalThickness = record.totalThickness;
+    read.skinCount = record.skinCount;
+    double thickness = 0.0;
+    const API_CWallComponent* skins = *defs->compositeSkins;
+    for (std::size_t i = 0; i < skinCount; ++i) {
+        const Int32 material = IndexValue(skins[i].buildingMaterial);
+        // Written so that a thickness that is no number is refused as well.
+        if (index.FindIndex(AttributeType::BuildingMaterial, material) < 0 || !(skins[i].thickness > 0.0))
+            return APIERR_BADPARS;
+        read.skins.push_back({material, skins[i].framePen, skins[i].flagBits, skins[i].thickness});
+        thickness += skins[i].thickness;
+    }
+    const API_CWallLineComponent* lines = *defs->compositeLines;
+    for (std::size_t i = 0; i < skinCount + 1; ++i) {
+        const Int32 lineType = IndexValue(lines[i].lineType);
+        if (index.FindIndex(AttributeType::LineType, lineType) < 0)
+            return APIERR_BADPARS;
+        read.lines.push_back({lineType, lines[i].pen});
+    }
+    if (!(std::fabs(record.totalThickness - thickness) <= 1e-9))
+        return APIERR_BADPARS;
+    *fields = std::move(read);
+    return NoError;
+}
+
+// The record's fields in the project's form, with what the call hands over beyond the record
+// (`defs` for a fill's lines, `defsExt` for a composite's skins). `stored` is the attribute a
+// modification changes (null for a creation): building-material texts that the record leaves null
+// stay as they were.
 GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, const API_AttributeDef* defs,
-                           const Attribute* stored, AttributeFields* fields)
+                           const API_AttributeDefExt* defsExt, const ProjectIndex& index, const Attribute* stored,
+                           AttributeFields* fields)
 {
     switch (type) {
         case AttributeType::Layer: *fields = LayerFields{record.layer.locked, record.layer.hidden}; return NoError;
@@ -281,12 +326,14 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             *fields = std::move(read);
             return NoError;
         }
-        case AttributeType::Composite:
-            // A composite is made of skins: one without any is no composite.
-            if (record.compWall.skinCount < 1)
-                return APIERR_BADPARS;
-            *fields = CompositeFields{record.compWall.totalThickness, record.compWall.skinCount};
+        case AttributeType::Composite: {
+            CompositeFields read;
+            if (const GSErrCode skins = CompositeFromDefinition(record.compWall, defsExt, index, &read);
+                skins != NoError)
+                return skins;
+            *fields = std::move(read);
             return NoError;
+        }
         case AttributeType::Surface: {
             const API_MaterialType& surface = record.material;
             SurfaceFields read;
@@ -535,6 +582,17 @@ GSErrCode Host::GetPen(API_Pen& pen) const
 
 GSErrCode Host::CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs)
 {
+    return CreateAttributeFrom(attribute, defs, nullptr);
+}
+
+GSErrCode Host::CreateAttributeExt(API_Attribute* attribute, API_AttributeDefExt* defs)
+{
+    return CreateAttributeFrom(attribute, nullptr, defs);
+}
+
+GSErrCode Host::CreateAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
+                                    const API_AttributeDefExt* defsExt)
+{
     if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
         return scope;
     AttributeType type = AttributeType::Layer;
@@ -545,7 +603,8 @@ GSErrCode Host::CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs
         return APIERR_BADPARS;
     if (Index().FindName(type, created.name) >= 0)
         return APIERR_NAMEALREADYUSED;
-    if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, nullptr, &created.fields); read != NoError)
+    if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, defsExt, Index(), nullptr, &created.fields);
+        read != NoError)
         return read;
     // A GUID the caller gives is kept when nothing of the project has it yet.
     const GS::Guid given = FromRecord(attribute->header.guid);
@@ -563,6 +622,17 @@ GSErrCode Host::CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs
 
 GSErrCode Host::ModifyAttribute(API_Attribute* attribute, API_AttributeDef* defs)
 {
+    return ModifyAttributeFrom(attribute, defs, nullptr);
+}
+
+GSErrCode Host::ModifyAttributeExt(API_Attribute* attribute, API_AttributeDefExt* defs)
+{
+    return ModifyAttributeFrom(attribute, nullptr, defs);
+}
+
+GSErrCode Host::ModifyAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
+                                    const API_AttributeDefExt* defsExt)
+{
     if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
         return scope;
     if (attribute == nullptr)
@@ -578,7 +648,8 @@ GSErrCode Host::ModifyAttribute(API_Attribute* attribute, API_AttributeDef* defs
     if (named >= 0 && &project_.attributes[NameOf(type)][static_cast<std::size_t>(named)] != stored)
         return APIERR_NAMEALREADYUSED;
     AttributeFields fields;
-    if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, stored, &fields); read != NoError)
+    if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, defsExt, Index(), stored, &fields);
+        read != NoError)
         return read;
     index_.RenameAttribute(type, stored->name, name);
     stored->name = name;
@@ -600,6 +671,19 @@ GSErrCode Host::DisposeAttributeDefs(API_AttributeDef* defs)
     BMKillHandle(&lengths);
     defs->fillLineItems = nullptr;
     defs->fillLineLengths = nullptr;
+    return NoError;
+}
+
+GSErrCode Host::DisposeAttributeDefsExt(API_AttributeDefExt* defs)
+{
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    GSHandle skins = reinterpret_cast<GSHandle>(defs->compositeSkins);
+    GSHandle lines = reinterpret_cast<GSHandle>(defs->compositeLines);
+    BMKillHandle(&skins);
+    BMKillHandle(&lines);
+    defs->compositeSkins = nullptr;
+    defs->compositeLines = nullptr;
     return NoError;
 }
 

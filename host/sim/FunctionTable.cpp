@@ -541,6 +541,21 @@ GSErrCode Service_ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs)
     return TheHost().DisposeAttributeDefs(defs);
 }
 
+GSErrCode Service_ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs)
+{
+    return TheHost().CreateAttributeExt(attribute, defs);
+}
+
+GSErrCode Service_ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefExt* defs)
+{
+    return TheHost().ModifyAttributeExt(attribute, defs);
+}
+
+GSErrCode Service_ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs)
+{
+    return TheHost().DisposeAttributeDefsExt(defs);
+}
+
 GSErrCode Service_ACAPI_Attribute_AddClassificationItem(const API_Attr_Head& head, const API_Guid& itemGuid)
 {
     return TheHost().AddAttributeClassificationItem(head, itemGuid);
@@ -603,24 +618,6 @@ HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_LibraryPart_Register(API_LibPart* libPart) {
         return TheHost().RegisterLibraryPart(libPart);
     })
-
-// ---- Extended attribute calls ----
-// Not modelled yet: every call answers that the host does not support it.
-
-GSErrCode Service_ACAPI_Attribute_CreateExt(API_Attribute*, API_AttributeDefExt*)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_Attribute_ModifyExt(API_Attribute*, API_AttributeDefExt*)
-{
-    return APIERR_NOTSUPPORTED;
-}
-
-GSErrCode Service_ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt*)
-{
-    return APIERR_NOTSUPPORTED;
-}
 
 // ---- The wrappers ----
 

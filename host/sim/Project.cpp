@@ -51,7 +51,7 @@ const std::vector<const char*>& TypeMembers(AttributeType type)
         {"locked", "hidden"},
         {"kind", "period"},
         {"subType", "bitPattern", "xSpacing", "ySpacing", "angle", "lines"},
-        {"totalThickness", "skinCount"},
+        {"totalThickness", "skinCount", "skins", "lines"},
         {"surfaceType", "ambientPercent", "diffusePercent", "specularPercent", "transparencyPercent", "colour",
          "vectorialFill", "textureFile", "textureFileIsLibraryPart", "textureName", "textureStatus", "textureXSize",
          "textureYSize", "textureRotation"},
@@ -347,6 +347,26 @@ void WriteFields(JsonWriter& writer, const CompositeFields& fields)
 {
     WriteNumber(writer, "totalThickness", fields.totalThickness);
     WriteWhole(writer, "skinCount", fields.skinCount);
+    WriteKey(writer, "skins");
+    writer.StartArray();
+    for (const CompositeSkin& skin : fields.skins) {
+        writer.StartObject();
+        WriteWhole(writer, "buildingMaterial", skin.buildingMaterial);
+        WriteWhole(writer, "framePen", skin.framePen);
+        WriteWhole(writer, "flags", skin.flags);
+        WriteNumber(writer, "thickness", skin.thickness);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    WriteKey(writer, "lines");
+    writer.StartArray();
+    for (const CompositeLine& line : fields.lines) {
+        writer.StartObject();
+        WriteWhole(writer, "lineType", line.lineType);
+        WriteWhole(writer, "pen", line.pen);
+        writer.EndObject();
+    }
+    writer.EndArray();
 }
 
 void WriteFields(JsonWriter& writer, const SurfaceFields& fields)
@@ -853,8 +873,27 @@ private:
 
     bool ReadFields(const JsonValue& in, const std::string& at, CompositeFields* fields)
     {
-        return Fraction(in, "totalThickness", at, &fields->totalThickness) &&
-               Short(in, "skinCount", at, &fields->skinCount);
+        if (!Fraction(in, "totalThickness", at, &fields->totalThickness) ||
+            !Short(in, "skinCount", at, &fields->skinCount))
+            return false;
+        return Objects(in, "skins", at,
+                       [&](const JsonValue& object, const std::string& where) {
+                           CompositeSkin skin;
+                           if (!Whole(object, "buildingMaterial", where, &skin.buildingMaterial) ||
+                               !Short(object, "framePen", where, &skin.framePen) ||
+                               !Short(object, "flags", where, &skin.flags) ||
+                               !Fraction(object, "thickness", where, &skin.thickness))
+                               return false;
+                           fields->skins.push_back(skin);
+                           return true;
+                       }) &&
+               Objects(in, "lines", at, [&](const JsonValue& object, const std::string& where) {
+                   CompositeLine line;
+                   if (!Whole(object, "lineType", where, &line.lineType) || !Short(object, "pen", where, &line.pen))
+                       return false;
+                   fields->lines.push_back(line);
+                   return true;
+               });
     }
 
     bool ReadFields(const JsonValue& in, const std::string& at, SurfaceFields* fields)

@@ -58,9 +58,25 @@ struct FillFields {
     std::vector<FillLine> lines;  // vectorial hatches only
 };
 
+// One skin of a composite, outside first.
+struct CompositeSkin {
+    Int32 buildingMaterial = 0;  // a building material's index
+    Int16 framePen = 0;
+    Int16 flags = 0;
+    double thickness = 0.0;  // metres
+};
+
+// One contour line of a composite: one above the first skin, then one below each skin.
+struct CompositeLine {
+    Int32 lineType = 0;  // a line type's index
+    Int16 pen = 0;
+};
+
 struct CompositeFields {
     double totalThickness = 0.0;
     Int16 skinCount = 0;
+    std::vector<CompositeSkin> skins;  // in order, outside first
+    std::vector<CompositeLine> lines;  // in order, outside first
 };
 
 struct TextureFields {

@@ -141,9 +141,14 @@ public:
     GSErrCode GetPenCount(UInt32& count) const;
     GSErrCode GetPen(API_Pen& pen) const;
 #endif
+    // A composite is made and changed only with its skins and contour lines (the extended calls);
+    // the plain calls refuse it.
     GSErrCode CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs);
     GSErrCode ModifyAttribute(API_Attribute* attribute, API_AttributeDef* defs);
     GSErrCode DisposeAttributeDefs(API_AttributeDef* defs);
+    GSErrCode CreateAttributeExt(API_Attribute* attribute, API_AttributeDefExt* defs);
+    GSErrCode ModifyAttributeExt(API_Attribute* attribute, API_AttributeDefExt* defs);
+    GSErrCode DisposeAttributeDefsExt(API_AttributeDefExt* defs);
     GSErrCode AddAttributeClassificationItem(const API_Attr_Head& head, const API_Guid& itemGuid);
     GSErrCode GetAttributePropertyValue(const API_Attr_Head& head, const API_Guid& definitionGuid,
                                         API_Property& property);
@@ -163,6 +168,11 @@ private:
     // The index of the project as it is now, rebuilt when the project changed behind it.
     const ProjectIndex& Index();
     GSErrCode FindAttribute(const API_Attr_Head& head, AttributeType* type, Attribute** attribute);
+    // Creation and modification with what either kind of call hands over beyond the record.
+    GSErrCode CreateAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
+                                  const API_AttributeDefExt* defsExt);
+    GSErrCode ModifyAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
+                                  const API_AttributeDefExt* defsExt);
     UInt64 NextModiTime()
     {
         return ++lastModiTime_;

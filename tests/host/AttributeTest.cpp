@@ -1,14 +1,18 @@
 // The host's attribute services as a bundle calls them: lookups, creation and modification with
-// the definition's handles, classification and property values of attributes, attribute folders.
+// the definition's handles (a composite's skins and lines through the extended calls), classification and property
+// values of attributes, attribute folders.
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AttributeTestSupport.hpp"
 #include "BM/Memory.hpp"
+#include "HostMemory.hpp"
 #include "HostTestSupport.hpp"
 
 namespace {
@@ -325,13 +329,288 @@ TEST_F(Attributes, ModificationReplacesTheFieldsAndKeepsWhatNamesAndSortsTheAttr
     EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&clash, nullptr); }), APIERR_NAMEALREADYUSED);
 }
 
-TEST_F(Attributes, ACompositeWithoutSkinsIsRefused)
+// ---- Composites ----
+
+// A composite's skins and contour lines as a caller hands them over in handles.
+struct CompositeDefinition {
+    Int16 skinCount = 0;
+    double totalThickness = 0.0;
+    std::vector<API_CWallComponent> skins;
+    std::vector<API_CWallLineComponent> lines;
+    GSSize skinBytes = -1;  // the handle's size; -1: exactly what the entries take; kNoHandle: none
+    GSSize lineBytes = -1;
+};
+
+constexpr GSSize kNoHandle = -2;
+
+template <typename Entry>
+Entry** HandleOf(const std::vector<Entry>& entries, GSSize bytes)
 {
-    API_Attribute wall = Record(API_CompWallID, "Wall");
-    EXPECT_EQ(Create(wall), APIERR_BADPARS);
-    wall.compWall.skinCount = 2;
-    EXPECT_EQ(Create(wall), NoError);
+    if (bytes == kNoHandle)
+        return nullptr;
+    const GSSize size = bytes >= 0 ? bytes : static_cast<GSSize>(entries.size() * sizeof(Entry));
+    GSHandle handle = BMAllocateHandle(size, ALLCLEAR, 0);
+    std::memcpy(*handle, entries.data(),
+                std::min<std::size_t>(static_cast<std::size_t>(size), entries.size() * sizeof(Entry)));
+    return reinterpret_cast<Entry**>(handle);
 }
+
+API_AttributeDefExt CompositeHandles(const CompositeDefinition& definition)
+{
+    API_AttributeDefExt defs{};
+    defs.compositeSkins = HandleOf(definition.skins, definition.skinBytes);
+    defs.compositeLines = HandleOf(definition.lines, definition.lineBytes);
+    return defs;
+}
+
+API_Attribute WallRecord(const std::string& name, const CompositeDefinition& definition)
+{
+    API_Attribute record = Record(API_CompWallID, name);
+    record.compWall.skinCount = definition.skinCount;
+    record.compWall.totalThickness = definition.totalThickness;
+    return record;
+}
+
+// Brick (building material 1), insulation (2), brick; the thicknesses add up to 0.6 only within
+// rounding. Solid (line type 1) outside and inside, dashed (2) between the skins.
+CompositeDefinition BrickInsulationBrick()
+{
+    CompositeDefinition definition;
+    definition.skinCount = 3;
+    definition.totalThickness = 0.6;
+    definition.skins = {
+        {API_AttributeIndex(1), 1, 1, 0.1}, {API_AttributeIndex(2), 2, 0, 0.2}, {API_AttributeIndex(1), 3, 4, 0.3}};
+    definition.lines = {
+        {API_AttributeIndex(1), 1}, {API_AttributeIndex(2), 5}, {API_AttributeIndex(2), 6}, {API_AttributeIndex(1), 7}};
+    return definition;
+}
+
+class Composites : public Attributes {
+protected:
+    void SetUp() override
+    {
+        Attributes::SetUp();
+        API_Attribute brick = Record(API_BuildingMaterialID, "Brick");
+        API_Attribute insulation = Record(API_BuildingMaterialID, "Insulation");
+        API_Attribute dashed = Record(API_LinetypeID, "Dashed");
+        ASSERT_EQ(Create(brick), NoError);
+        ASSERT_EQ(Create(insulation), NoError);
+        ASSERT_EQ(Create(dashed), NoError);
+        ASSERT_EQ(IndexOf(insulation.header.index), 2);
+        ASSERT_EQ(IndexOf(dashed.header.index), 2);
+    }
+
+    GSErrCode CreateExt(API_Attribute& record, API_AttributeDefExt* defs)
+    {
+        return InCommand([&] { return Table().ACAPI_Attribute_CreateExt(&record, defs); });
+    }
+
+    GSErrCode ModifyExt(API_Attribute& record, API_AttributeDefExt* defs)
+    {
+        return InCommand([&] { return Table().ACAPI_Attribute_ModifyExt(&record, defs); });
+    }
+
+    const hostsim::CompositeFields& Stored(std::size_t position)
+    {
+        return std::get<hostsim::CompositeFields>(host.GetProject().attributes["composites"].at(position).fields);
+    }
+};
+
+TEST_F(Composites, KeepCopiesOfTheirSkinsAndLinesInOrder)
+{
+    API_AttributeDefExt defs = CompositeHandles(BrickInsulationBrick());
+    API_Attribute wall = WallRecord("Wall 60", BrickInsulationBrick());
+    ASSERT_EQ(CreateExt(wall, &defs), NoError);
+    EXPECT_EQ(IndexOf(wall.header.index), 1);
+    EXPECT_NE(wall.header.guid, APINULLGuid);
+    // What the caller does with its handles afterwards does not reach the composite.
+    (*defs.compositeSkins)[0].thickness = 9.0;
+    (*defs.compositeLines)[3].lineType = API_AttributeIndex(2);
+    ASSERT_EQ(Table().ACAPI_DisposeAttrDefsHdlsExt(&defs), NoError);
+
+    const hostsim::CompositeFields& stored = Stored(0);
+    EXPECT_EQ(stored.skinCount, 3);
+    EXPECT_EQ(stored.totalThickness, 0.6);
+    std::vector<std::tuple<Int32, Int16, Int16, double>> skins;
+    for (const hostsim::CompositeSkin& skin : stored.skins)
+        skins.emplace_back(skin.buildingMaterial, skin.framePen, skin.flags, skin.thickness);
+    EXPECT_EQ(skins,
+              (std::vector<std::tuple<Int32, Int16, Int16, double>>{{1, 1, 1, 0.1}, {2, 2, 0, 0.2}, {1, 3, 4, 0.3}}));
+    std::vector<std::pair<Int32, Int16>> lines;
+    for (const hostsim::CompositeLine& line : stored.lines)
+        lines.emplace_back(line.lineType, line.pen);
+    EXPECT_EQ(lines, (std::vector<std::pair<Int32, Int16>>{{1, 1}, {2, 5}, {2, 6}, {1, 7}}));
+
+    API_Attribute read = Record(API_CompWallID, "Wall 60");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
+    EXPECT_EQ(read.compWall.skinCount, 3);
+    EXPECT_EQ(read.compWall.totalThickness, 0.6);
+    EXPECT_EQ(read.header.guid, wall.header.guid);
+}
+
+TEST_F(Composites, DisposingKillsAndNullsBothHandles)
+{
+    const Int32 before = BMLiveBlockCount();
+    API_AttributeDefExt defs = CompositeHandles(BrickInsulationBrick());
+    ASSERT_EQ(BMLiveBlockCount(), before + 2);
+    ASSERT_EQ(Table().ACAPI_DisposeAttrDefsHdlsExt(&defs), NoError);
+    EXPECT_EQ(defs.compositeSkins, nullptr);
+    EXPECT_EQ(defs.compositeLines, nullptr);
+    EXPECT_EQ(BMLiveBlockCount(), before);
+    EXPECT_EQ(Table().ACAPI_DisposeAttrDefsHdlsExt(&defs), NoError) << "null handles are nothing to kill";
+    EXPECT_EQ(Table().ACAPI_DisposeAttrDefsHdlsExt(nullptr), APIERR_BADPARS);
+}
+
+TEST_F(Composites, ModificationReplacesSkinsAndLinesAndKeepsGuidIndexAndFolder)
+{
+    API_AttributeDefExt defs = CompositeHandles(BrickInsulationBrick());
+    API_Attribute other = WallRecord("Other", BrickInsulationBrick());
+    API_Attribute wall = WallRecord("Wall 60", BrickInsulationBrick());
+    ASSERT_EQ(CreateExt(other, &defs), NoError);
+    ASSERT_EQ(CreateExt(wall, &defs), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    API_AttributeFolder folder;
+    folder.typeID = API_CompWallID;
+    folder.path.Push(GS::UniString("Outer"));
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_CreateFolder(folder); }), NoError);
+    GS::Array<API_Guid> ids;
+    ids.Push(wall.header.guid);
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Move({}, ids, folder); }), NoError);
+
+    CompositeDefinition single;
+    single.skinCount = 1;
+    single.totalThickness = 0.24;
+    single.skins = {{API_AttributeIndex(2), 4, 2, 0.24}};
+    single.lines = {{API_AttributeIndex(2), 8}, {API_AttributeIndex(1), 9}};
+    API_AttributeDefExt changed = CompositeHandles(single);
+    API_Attribute change = WallRecord("Wall 24", single);
+    change.header.guid = wall.header.guid;
+    ASSERT_EQ(ModifyExt(change, &changed), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&changed);
+    EXPECT_EQ(IndexOf(change.header.index), 2);
+    EXPECT_EQ(change.header.guid, wall.header.guid);
+
+    const hostsim::Attribute& stored = host.GetProject().attributes["composites"][1];
+    EXPECT_EQ(stored.name, "Wall 24");
+    EXPECT_EQ(stored.index, 2);
+    EXPECT_EQ(GSGuid2APIGuid(stored.guid), wall.header.guid);
+    EXPECT_EQ(stored.folder, std::vector<std::string>{"Outer"});
+    const hostsim::CompositeFields& fields = Stored(1);
+    EXPECT_EQ(fields.skinCount, 1);
+    EXPECT_EQ(fields.totalThickness, 0.24);
+    ASSERT_EQ(fields.skins.size(), 1u);
+    EXPECT_EQ(fields.skins[0].buildingMaterial, 2);
+    EXPECT_EQ(fields.skins[0].framePen, 4);
+    EXPECT_EQ(fields.skins[0].flags, 2);
+    ASSERT_EQ(fields.lines.size(), 2u);
+    EXPECT_EQ(fields.lines[0].pen, 8);
+    EXPECT_EQ(fields.lines[1].lineType, 1);
+    EXPECT_EQ(Stored(0).skins.size(), 3u) << "the other composite keeps its skins";
+}
+
+TEST_F(Composites, ThePlainCallsRefuseThemAndTheExtendedCallsTakeOtherTypesAsThePlainOnes)
+{
+    API_Attribute plain = WallRecord("Plain", BrickInsulationBrick());
+    EXPECT_EQ(Create(plain), APIERR_BADPARS);
+    API_Attribute absent = Record(API_CompWallID, "Plain");
+    EXPECT_EQ(Table().ACAPI_Attribute_Get(&absent), APIERR_BADNAME);
+
+    API_AttributeDefExt defs = CompositeHandles(BrickInsulationBrick());
+    API_Attribute wall = WallRecord("Wall 60", BrickInsulationBrick());
+    ASSERT_EQ(CreateExt(wall, &defs), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    API_Attribute change = WallRecord("Wall 60", BrickInsulationBrick());
+    change.header.index = wall.header.index;
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&change, nullptr); }), APIERR_BADPARS);
+    EXPECT_EQ(Stored(0).skins.size(), 3u);
+
+    API_Attribute layer = Record(API_LayerID, "Walls");
+    layer.layer.hidden = true;
+    ASSERT_EQ(CreateExt(layer, nullptr), NoError);
+    EXPECT_EQ(IndexOf(layer.header.index), 1);
+    layer.layer.hidden = false;
+    layer.layer.locked = true;
+    ASSERT_EQ(ModifyExt(layer, nullptr), NoError);
+    API_Attribute read = Record(API_LayerID, "Walls");
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
+    EXPECT_TRUE(read.layer.locked);
+    EXPECT_FALSE(read.layer.hidden);
+}
+
+// What is wrong with a composite that a creation or modification hands over.
+struct CompositeCall {
+    CompositeDefinition definition = BrickInsulationBrick();
+    bool withDefs = true;
+    bool inCommand = true;
+};
+
+struct BadComposite : testsupport::NamedCase {
+    std::function<void(CompositeCall&)> spoil;
+    GSErrCode expected = APIERR_BADPARS;
+};
+
+class RefusedComposite : public Composites, public ::testing::WithParamInterface<BadComposite> {};
+
+TEST_P(RefusedComposite, IsNeitherCreatedNorTakenByAModificationAndChangesNothing)
+{
+    API_AttributeDefExt valid = CompositeHandles(BrickInsulationBrick());
+    API_Attribute existing = WallRecord("Existing", BrickInsulationBrick());
+    ASSERT_EQ(CreateExt(existing, &valid), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&valid);
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+
+    CompositeCall call;
+    GetParam().spoil(call);
+    API_AttributeDefExt defs = CompositeHandles(call.definition);
+    API_AttributeDefExt* given = call.withDefs ? &defs : nullptr;
+    const auto run = [&](auto function) { return call.inCommand ? InCommand(function) : function(); };
+    API_Attribute created = WallRecord("Wall", call.definition);
+    API_Attribute changed = WallRecord("Existing", call.definition);
+    changed.header.guid = existing.header.guid;
+    EXPECT_EQ(run([&] { return Table().ACAPI_Attribute_CreateExt(&created, given); }), GetParam().expected);
+    EXPECT_EQ(run([&] { return Table().ACAPI_Attribute_ModifyExt(&changed, given); }), GetParam().expected);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, RefusedComposite,
+    ::testing::ValuesIn(std::vector<BadComposite>{
+        {{"NoDefinition"}, [](CompositeCall& c) { c.withDefs = false; }},
+        {{"NoSkinHandle"}, [](CompositeCall& c) { c.definition.skinBytes = kNoHandle; }},
+        {{"NoLineHandle"}, [](CompositeCall& c) { c.definition.lineBytes = kNoHandle; }},
+        {{"SkinHandleTooSmall"}, [](CompositeCall& c) { c.definition.skinBytes = 3 * sizeof(API_CWallComponent) - 1; }},
+        {{"LineHandleOneByteShortOfALineMoreThanSkins"},
+         [](CompositeCall& c) { c.definition.lineBytes = 4 * sizeof(API_CWallLineComponent) - 1; }},
+        {{"MoreSkinsThanTheHandlesHold"},
+         [](CompositeCall& c) {
+             c.definition.skinCount = 4;
+             c.definition.totalThickness = 0.7;
+         }},
+        {{"NoSkins"},
+         [](CompositeCall& c) {
+             c.definition.skinCount = 0;
+             c.definition.totalThickness = 0.0;
+         }},
+        {{"UnknownBuildingMaterial"},
+         [](CompositeCall& c) { c.definition.skins[1].buildingMaterial = API_AttributeIndex(3); }},
+        {{"BuildingMaterialZero"},
+         [](CompositeCall& c) { c.definition.skins[0].buildingMaterial = API_AttributeIndex(0); }},
+        {{"ZeroThickness"},
+         [](CompositeCall& c) {
+             c.definition.skins[1].thickness = 0.0;
+             c.definition.totalThickness = 0.4;
+         }},
+        {{"NegativeThickness"},
+         [](CompositeCall& c) {
+             c.definition.skins[1].thickness = -0.2;
+             c.definition.skins[2].thickness = 0.7;
+         }},
+        {{"TotalBeyondTheSumOfTheSkins"}, [](CompositeCall& c) { c.definition.totalThickness = 0.6 + 2e-9; }},
+        {{"UnknownLineType"}, [](CompositeCall& c) { c.definition.lines[3].lineType = API_AttributeIndex(3); }},
+        {{"OutsideAnUndoableCommand"}, [](CompositeCall& c) { c.inCommand = false; }, APIERR_NEEDSUNDOSCOPE},
+    }),
+    testsupport::CaseName());
 
 // ---- Classification and property values ----
 

@@ -80,6 +80,11 @@ struct FieldWriter {
     void operator()(const CompositeFields& f) const
     {
         out << "thickness " << f.totalThickness << " skins " << f.skinCount;
+        for (const CompositeSkin& skin : f.skins)
+            out << " skin " << skin.buildingMaterial << ' ' << skin.framePen << ' ' << skin.flags << ' '
+                << skin.thickness;
+        for (const CompositeLine& line : f.lines)
+            out << " line " << line.lineType << ' ' << line.pen;
     }
     void operator()(const SurfaceFields& f) const
     {
@@ -218,7 +223,8 @@ Project RichProject()
     wall.index = 1;
     wall.guid = MakeHostGuid(22);
     wall.name = "Wall 36.5";
-    wall.fields = CompositeFields{0.365, 3};
+    wall.fields = CompositeFields{
+        0.365, 3, {{7, 1, 1, 0.115}, {9, -2, 0, 0.135}, {7, 3, 5, 0.115}}, {{1, 1}, {2, 4}, {1, 1}, {2, 6}}};
     project.attributes["composites"].push_back(wall);
     Attribute glass;
     glass.index = 1;
@@ -581,6 +587,11 @@ std::vector<BrokenFile> BrokenFiles()
         {"EnumerationKeyOfOtherType",
          WithDefinitionMember(R"("enumerationValues": [{"key": "A", "keyType": "guid", "display": "A"}])"),
          R"("propertyGroups[0].definitions[0].enumerationValues[0].key" must be a GUID)"},
+        {"CompositeSkinPenFraction",
+         WithAttribute("composites", AttributeMembers("", "") + R"(, "skins": [{"framePen": 1}, {"framePen": 1.5}])"),
+         R"("attributes.composites[0].skins[1].framePen" must be a whole number)"},
+        {"CompositeLineNotObject", WithAttribute("composites", AttributeMembers("", "") + R"(, "lines": [1])"),
+         R"("attributes.composites[0].lines[0]" must be an object)"},
         {"LibraryTypeMissing", R"({"libraries": [{"path": "/x"}]})", R"("libraries[0].type" is missing)"},
         {"LibraryPartsObject", R"({"libraryParts": {}})", R"("libraryParts" must be an array)"},
         {"DeeplyNested", DeeplyNested(), "nests arrays and objects more than"},
