@@ -207,12 +207,14 @@ protected:
         return reports;
     }
 
-    // Serves a catalogue of the given blocks (JSON objects) and no composites.
+    // Serves a catalogue of the given blocks (JSON objects) and no composites. A block is 100 mm deep
+    // unless it says otherwise, so that it gets its wall.
     std::unique_ptr<TestServer> Serve(const std::vector<std::string>& blocks) const
     {
         std::string document = "[";
         for (const std::string& block : blocks)
-            document += (document.size() > 1 ? "," : "") + block;
+            document += (document.size() > 1 ? "," : "") +
+                        (block.find("\"Depth\"") == std::string::npos ? "{\"Depth\": 100, " + block.substr(1) : block);
         auto server = std::make_unique<TestServer>(80);
         server->Set("/application-data/porix/buildingmaterials.json", {200, document + "]", ""});
         server->Set("/application-data/porix/composites.json", {200, "[]", ""});

@@ -25,8 +25,10 @@ const std::string CompositesMessage = "There was an error while downloading the 
 const std::string BuildingMaterialsPath = "/application-data/porix/buildingmaterials.json";
 const std::string CompositesPath = "/application-data/porix/composites.json";
 // Differs from the copies beside the add-on, so a test can tell which were read.
-const std::string ServedBuildingMaterials = R"([{"Name": "Served Block", "Brand": "Kelto"}])";
-const std::string ServedComposites = R"([{"Name": "Served Wall", "MaterialGuids": []}])";
+const std::string ServedBuildingMaterials =
+    R"([{"Name": "Served Block", "Brand": "Kelto", "Depth": 240, "Guid": "33333333-0000-4000-8000-000000000001"}])";
+const std::string ServedComposites =
+    R"([{"Name": "Served Wall", "MaterialGuids": ["33333333-0000-4000-8000-000000000001"]}])";
 
 #if HOST_HAS_GROUPED_FUNCTIONS
 const std::string SpecialFolderFunction = "ACAPI_ProjectSettings_GetSpecFolder";
@@ -62,13 +64,15 @@ protected:
 
     std::vector<std::string> Reports() const { return testsupport::ReportTexts(host->GetJournal()); }
 
-    // The catalogue documents the import opened, in order.
+    // The catalogue documents the import read its records from: the last two it opened (a download
+    // is opened once before, to see that it is a catalogue).
     std::vector<std::string> OpenedFiles() const
     {
         std::vector<std::string> opened;
         for (const JournalEntry& event : host->GetJournal().OfKind(JournalEntry::Kind::Event))
             if (event.name == "IO::File::Open" && fs::path(event.text).extension() == ".json")
                 opened.push_back(fs::path(event.text).lexically_normal().string());
+        opened.erase(opened.begin(), opened.end() - std::min<std::ptrdiff_t>(2, opened.size()));
         return opened;
     }
 

@@ -162,8 +162,10 @@ TEST_F(Composites, ASecondImportChangesTheWallsInPlaceAndUndoGivesBackTheProject
     EXPECT_EQ(hostsim::ProjectToJson(host->GetProject()), before);
 }
 
-const std::string A = R"({"Name": "A", "Brand": "Kelto", "Depth": 100, "Guid": "aaaaaaaa-0000-4000-8000-000000000001"})";
-const std::string B = R"({"Name": "B", "Brand": "Kelto", "Depth": 200, "Guid": "BBBBBBBB-0000-4000-8000-000000000002"})";
+const std::string A =
+    R"({"Name": "A", "Brand": "Kelto", "Depth": 100, "Guid": "aaaaaaaa-0000-4000-8000-000000000001"})";
+const std::string B =
+    R"({"Name": "B", "Brand": "Kelto", "Depth": 200, "Guid": "BBBBBBBB-0000-4000-8000-000000000002"})";
 const std::string GuidA = R"("AAAAAAAA-0000-4000-8000-000000000001")";
 const std::string GuidB = R"("bbbbbbbb-0000-4000-8000-000000000002")";
 
@@ -232,14 +234,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"v", {"v 300"}}}}),
     testsupport::CaseName());
 
+TEST_F(Composites, TheWallOfABlockWithoutBrandLiesInTheAddOnsOwnFolder)
+{
+    const std::unique_ptr<TestServer> server = Serve({R"({"Name": "A", "Depth": 100})"}, {});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const std::map<std::string, Wall> walls = Walls();
+    ASSERT_EQ(walls.count("A"), 1u);
+    EXPECT_EQ(walls.at("A").folder, FolderOf(""));
+}
+
 TEST_F(Composites, AWallOfMoreSkinsThanTheCountHoldsIsRefusedAndTheNextIsMade)
 {
     std::string guids = GuidA;
     for (int i = 1; i < 32768; ++i)
         guids += "," + GuidA;
-    const std::unique_ptr<TestServer> server = Serve(
-        {A}, {R"({"Name": "Huge", "MaterialGuids": [)" + guids + "]}", R"({"Name": "Next", "MaterialGuids": [)" +
-                                                                           GuidA + "]}"});
+    const std::unique_ptr<TestServer> server = Serve({A}, {R"({"Name": "Huge", "MaterialGuids": [)" + guids + "]}",
+                                                           R"({"Name": "Next", "MaterialGuids": [)" + GuidA + "]}"});
     ASSERT_EQ(Load(), "");
     ASSERT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), std::vector<std::string>{"Error while creating/updating Composite: Huge"});

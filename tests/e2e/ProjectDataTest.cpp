@@ -171,11 +171,17 @@ std::vector<std::string> ShippedBlocks(bool venthora)
 
 class ProjectData : public testsupport::ImportingHost {
 protected:
-    // The reports after the two download failures that every run here starts with.
+    // The reports after the two download failures that every run here starts with, but for those of
+    // the composites, which follow from blocks a failure left out.
     std::vector<std::string> ReportsAfterTheDownloads() const
     {
         std::vector<std::string> reports = testsupport::ReportTexts(host->GetJournal());
         reports.erase(reports.begin(), reports.begin() + std::min<std::size_t>(2, reports.size()));
+        reports.erase(std::remove_if(reports.begin(), reports.end(),
+                                     [](const std::string& report) {
+                                         return report.rfind("Building material with the given name", 0) == 0;
+                                     }),
+                      reports.end());
         return reports;
     }
 
