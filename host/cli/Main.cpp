@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -378,8 +379,49 @@ void PrintSummary(const hostsim::Project& project)
     std::cout.flush();
 }
 
-// Runs one command and shows its result. Answers why it failed, or nothing when it did not.
-std::string RunCommand(hostsim::Host& host, const Command& command)
+// What a command did to the project's attributes, per type: how many were made, changed (their
+// modification stamp moved) and removed, as "made 45 buildingMaterials, 45 surfaces; changed ...".
+std::string AttributeChanges(const hostsim::Project& before, const hostsim::Project& after)
+{
+    std::map<std::string, std::string> counts;  // "made", "changed", "removed" -> "N type, ..."
+    const auto add = [&counts](const char* what, std::size_t count, const std::string& type) {
+        if (count > 0)
+            counts[what] += (counts[what].empty() ? "" : ", ") + std::to_string(count) + " " + type;
+    };
+    const std::vector<hostsim::Attribute> none;
+    const auto of = [&none](const hostsim::Project& project, const std::string& type) -> const auto&
+    {
+        const auto found = project.attributes.find(type);
+        return found == project.attributes.end() ? none : found->second;
+    };
+    for (const std::string& type : hostsim::AttributeTypeNames()) {
+        std::map<GS::Guid, UInt64> stamps;
+        for (const hostsim::Attribute& attribute : of(before, type))
+            stamps[attribute.guid] = attribute.modiTime;
+        std::size_t made = 0;
+        std::size_t changed = 0;
+        for (const hostsim::Attribute& attribute : of(after, type)) {
+            const auto found = stamps.find(attribute.guid);
+            if (found == stamps.end())
+                ++made;
+            else if (found->second != attribute.modiTime)
+                ++changed;
+            if (found != stamps.end())
+                stamps.erase(found);
+        }
+        add("made", made, type);
+        add("changed", changed, type);
+        add("removed", stamps.size(), type);
+    }
+    std::string text;
+    for (const char* what : {"made", "changed", "removed"})
+        if (!counts[what].empty())
+            text += (text.empty() ? "" : "; ") + std::string(what) + " " + counts[what];
+    return text.empty() ? "no attribute changed" : text;
+}
+
+// Runs one command. Answers why it failed, or nothing when it did not.
+std::string RunOneCommand(hostsim::Host& host, const Command& command)
 {
     if (command.kind == Command::Kind::Undo) {
         const GSErrCode result = host.Undo();
@@ -401,6 +443,15 @@ std::string RunCommand(hostsim::Host& host, const Command& command)
     const GSErrCode result = host.RunMenuCommand(command.menuList, command.item);
     std::cout << command.text << " -> " << CodeText(result) << std::endl;
     return result == NoError ? std::string() : "the menu handler answered " + CodeText(result);
+}
+
+// Runs one command and shows its result. Answers why it failed, or nothing when it did not.
+std::string RunCommand(hostsim::Host& host, const Command& command)
+{
+    const hostsim::Project before = host.GetProject();
+    const std::string failure = RunOneCommand(host, command);
+    std::cout << "  " << AttributeChanges(before, host.GetProject()) << std::endl;
+    return failure;
 }
 
 // Runs the commands in order; a command that fails gets one line on standard error, and the
