@@ -3,6 +3,7 @@
 // so it reads the copies shipped beside the bundle and reports both downloads.
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,31 @@ TEST_F(CommandLineRun, TheLibraryFolderIsSavedAndTheSavedProjectOpensAgainUnchan
         Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(testsupport::ReadFile(scratch / "second.json"), testsupport::ReadFile(scratch / "first.json"));
+}
+
+// The lines that say what each command did to the project's attributes.
+std::vector<std::string> ChangeLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        if (line.rfind("  made ", 0) == 0 || line.rfind("  changed ", 0) == 0 || line.rfind("  removed ", 0) == 0 ||
+            line == "  no attribute changed")
+            lines.push_back(line);
+    return lines;
+}
+
+TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndASecondOnlyChangesThem)
+{
+    const HostRun first = Run({"--save", scratch / "first.json"}, {"menu:32700:1"});
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const HostRun second = Run({"--project", scratch / "first.json"}, {"menu:32700:1", "undo", "undo"});
+    EXPECT_EQ(second.status, 1) << "the second undo has nothing to undo";
+    const std::string counts = "12 fills, 40 composites, 45 surfaces, 45 buildingMaterials";
+    EXPECT_EQ(ChangeLines(first.output), std::vector<std::string>{"  made " + counts});
+    // The undo changes them back; the second undo has nothing to do.
+    const std::string changed = "  changed 40 composites, 45 surfaces, 45 buildingMaterials";
+    EXPECT_EQ(ChangeLines(second.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
 }
 
 }  // namespace
