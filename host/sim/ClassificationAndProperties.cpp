@@ -3,6 +3,8 @@
 // number a record carries is checked against this host's enumerations on the way in.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "PropertyRecords.hpp"
@@ -308,13 +310,17 @@ GSErrCode CheckDefinition(const Project& project, const PropertyDefinition& defi
             return APIERR_BADPARS;
     if (!definition.enumerationValues.empty() && !IsEnumeration(definition.collectionType))
         return APIERR_BADPARS;
-    for (std::size_t i = 0; i < definition.enumerationValues.size(); ++i) {
-        const PropertyVariant& key = definition.enumerationValues[i].key;
+    // Keys are integers, texts or GUIDs: each has a text of its own, kept per type to tell them apart.
+    std::unordered_set<std::string> keys;
+    for (const PropertyEnumerationValue& value : definition.enumerationValues) {
+        const PropertyVariant& key = value.key;
         if (key.type == PropertyValueType::Real || key.type == PropertyValueType::Boolean || !IsUsable(key))
             return APIERR_BADPARS;
-        for (std::size_t j = 0; j < i; ++j)
-            if (definition.enumerationValues[j].key == key)
-                return APIERR_BADPARS;
+        const std::string text = key.type == PropertyValueType::Integer ? std::to_string(key.integer)
+                                 : key.type == PropertyValueType::Guid  ? key.guid.ToUniString().ToUtf8()
+                                                                        : key.text;
+        if (!keys.insert(std::to_string(static_cast<int>(key.type)) + ":" + text).second)
+            return APIERR_BADPARS;
     }
     return NoError;
 }
