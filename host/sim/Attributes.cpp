@@ -861,7 +861,9 @@ GSErrCode Host::MoveAttributes(const GS::Array<API_AttributeFolder>& folders, co
     }
     for (std::size_t position : attributes)
         list[position].folder = targetPath;
-    indexDirty_ = true;  // folder paths changed
+    // The index knows folders by their paths, not which attributes lie in them.
+    if (!moved.empty())
+        indexDirty_ = true;
     return NoError;
 }
 
