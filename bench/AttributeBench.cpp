@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -19,8 +18,7 @@ GSErrCode FindOrCreate(int count)
     const HostFunctionTable& table = hostsim::Host::FunctionTable();
     return table.ACAPI_CallUndoableCommand("Import", [&]() -> GSErrCode {
         for (int i = 0; i < count; ++i) {
-            API_Attribute record{};
-            std::memset(static_cast<void*>(&record), 0, sizeof record);
+            API_Attribute record;
             record.header.typeID = API_BuildingMaterialID;
             std::snprintf(record.header.name, sizeof record.header.name, "Planblock %d", i);
             if (table.ACAPI_Attribute_Get(&record) == NoError)

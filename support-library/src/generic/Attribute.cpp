@@ -6,43 +6,21 @@
 
 namespace ulbar::Attribute {
 
-namespace {
-
-template <typename Record>
-Record ZeroFilled()
-{
-    Record record;
-    std::memset(static_cast<void*>(&record), 0, sizeof record);
-    return record;
-}
-
-// A pen record of the host, zero-filled, asking for pen `index`.
-HostPen PenRequest(Int16 index)
-{
-    HostPen pen = ZeroFilled<HostPen>();
-#if HOST_HAS_PEN_ATTRIBUTE_TYPE
-    pen.head.typeID = API_PenID;
-    pen.head.index = CreateAttributeIndex(index);
-#else
-    pen.index = index;
-#endif
-    return pen;
-}
-
-GSErrCode ReadPen(HostPen& pen)
+GSErrCode ReadHostPen(Int16 index, HostPen& pen)
 {
 #if HOST_HAS_PEN_ATTRIBUTE_TYPE
-    API_Attribute attribute = ZeroFilled<API_Attribute>();
-    attribute.pen = pen;
+    API_Attribute attribute;
+    attribute.header.typeID = API_PenID;
+    attribute.header.index = CreateAttributeIndex(index);
     const GSErrCode result = ACAPI_Attribute_Get(&attribute);
     pen = attribute.pen;
     return result;
 #else
+    std::memset(static_cast<void*>(&pen), 0, sizeof pen);
+    pen.index = index;
     return ACAPI_Attribute_GetPen(pen);
 #endif
 }
-
-}  // namespace
 
 GSErrCode GetAttribute(API_Attribute* attribute)
 {
@@ -51,7 +29,7 @@ GSErrCode GetAttribute(API_Attribute* attribute)
 
 GSErrCode GetAttribute(API_Attribute& attribute, const API_AttrTypeID& type, const API_AttributeIndex& index)
 {
-    attribute = ZeroFilled<API_Attribute>();
+    attribute = API_Attribute();
     attribute.header.typeID = type;
     attribute.header.index = index;
     return ACAPI_Attribute_Get(&attribute);
@@ -94,8 +72,8 @@ GSErrCode GetPens(GS::Array<Pen>& pens)
     if (const GSErrCode result = GetNumberOfPens(count); result != NoError)
         return result;
     for (UInt32 index = 1; index <= count; ++index) {
-        HostPen pen = PenRequest(static_cast<Int16>(index));
-        if (ReadPen(pen) == NoError)
+        HostPen pen;
+        if (ReadHostPen(static_cast<Int16>(index), pen) == NoError)
             pens.Push(Pen(pen));
     }
     return NoError;
@@ -103,8 +81,8 @@ GSErrCode GetPens(GS::Array<Pen>& pens)
 
 GSErrCode GetPen(Pen& pen, Int16 index)
 {
-    HostPen read = PenRequest(index);
-    const GSErrCode result = ReadPen(read);
+    HostPen read;
+    const GSErrCode result = ReadHostPen(index, read);
     if (result == NoError)
         pen = read;
     return result;

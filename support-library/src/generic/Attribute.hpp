@@ -19,5 +19,7 @@ GSErrCode GetNumberOfPens(UInt32& count);
 GSErrCode GetPens(GS::Array<Pen>& pens);
 // Reads pen `index`; `pen` changes only when the read succeeds.
 GSErrCode GetPen(Pen& pen, Int16 index);
+// Reads pen `index` into a zero-filled host pen record, as the host gives it.
+GSErrCode ReadHostPen(Int16 index, HostPen& pen);
 
 }  // namespace ulbar::Attribute

@@ -1,7 +1,8 @@
 #include "generic/Element.hpp"
 
 #include <cstdint>
-#include <cstring>
+
+#include "generic/Attribute.hpp"
 
 namespace ulbar {
 
@@ -208,21 +209,10 @@ GSErrCode Switch3DSight(API_3DSightID sightID)
 
 GSErrCode GetPenRGB(short penIndex, API_RGBColor* rgb)
 {
-#if HOST_HAS_PEN_ATTRIBUTE_TYPE
-    API_Attribute attribute{};
-    std::memset(static_cast<void*>(&attribute), 0, sizeof attribute);
-    attribute.header.typeID = API_PenID;
-    attribute.header.index = penIndex;
-    const GSErrCode err = ACAPI_Attribute_Get(&attribute);
-    if (err == NoError && rgb != nullptr)
-        *rgb = attribute.pen.rgb;
-#else
-    API_Pen pen{};
-    pen.index = penIndex;
-    const GSErrCode err = ACAPI_Attribute_GetPen(pen);
+    Attribute::HostPen pen;
+    const GSErrCode err = Attribute::ReadHostPen(penIndex, pen);
     if (err == NoError && rgb != nullptr)
         *rgb = pen.rgb;
-#endif
     return err;
 }
 
