@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rapidjson/document.h"
+#include "rapidjson/reader.h"
 
 namespace Porix {
 
@@ -73,19 +74,50 @@ bool NestsTooDeep(const char* json)
     return false;
 }
 
+// The JSON of a document's bytes: after a byte-order mark, if there is one; null when it nests
+// deeper than a catalogue does.
+const char* CatalogueJson(const char* bytes)
+{
+    const char* json = std::strncmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? bytes + 3 : bytes;
+    return NestsTooDeep(json) ? nullptr : json;
+}
+
 // The iterative parse keeps its nesting on the heap, so a deeply nested document cannot
-// overflow the host's stack. A byte-order mark before the document is skipped.
+// overflow the host's stack.
 bool ParseRootArray(const GS::UniString& text, rapidjson::Document& document)
 {
     const GS::UniString::CStr bytes = text.ToCStr(GS::CC_Default);
-    const char* json = bytes.Get();
-    if (std::strncmp(json, "\xEF\xBB\xBF", 3) == 0)
-        json += 3;
-    if (NestsTooDeep(json))
+    const char* json = CatalogueJson(bytes.Get());
+    if (json == nullptr)
         return false;
     document.Parse<rapidjson::kParseIterativeFlag>(json);
     return !document.HasParseError() && document.IsArray();
 }
+
+// Follows a parse only to see whether the root is an array; builds nothing.
+struct RootKind : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RootKind> {
+    bool Default() { return true; }
+    bool StartArray()
+    {
+        if (depth++ == 0)
+            rootIsArray = true;
+        return true;
+    }
+    bool StartObject()
+    {
+        ++depth;
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType /*count*/) { return EndObject(0); }
+    bool EndObject(rapidjson::SizeType /*count*/)
+    {
+        --depth;
+        return true;
+    }
+
+    int depth = 0;
+    bool rootIsArray = false;
+};
 
 // The building-material keys in the order the reader applies them.
 enum Key : std::size_t {
@@ -327,8 +359,14 @@ GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalog
 
 bool IsCatalogue(const GS::UniString& text)
 {
-    rapidjson::Document document;
-    return ParseRootArray(text, document);
+    const GS::UniString::CStr bytes = text.ToCStr(GS::CC_Default);
+    const char* json = CatalogueJson(bytes.Get());
+    if (json == nullptr)
+        return false;
+    RootKind root;
+    rapidjson::StringStream stream(json);
+    rapidjson::Reader reader;
+    return !reader.Parse<rapidjson::kParseIterativeFlag>(stream, root).IsError() && root.rootIsArray;
 }
 
 void DeleteRecords(GS::Array<BuildingMaterial*>& records)
