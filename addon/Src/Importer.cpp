@@ -465,9 +465,12 @@ const API_AttributeFolder* SubFolderNamed(const API_AttributeFolderContent& cont
 }
 #endif
 
+// The project's pens, read once per import: nothing the import does changes them.
+using Pens = GS::Array<ulbar::Attribute::Pen>;
+
 // The cut fill pen: the project's pen nearest to the block's colour. A component that is absent
 // or no colour value counts as 255. Without pens the preset stays.
-Int16 NearestPen(const BuildingMaterial& material, Int16 preset)
+Int16 NearestPen(const BuildingMaterial& material, const Pens& pens, Int16 preset)
 {
     const auto component = [](const std::unique_ptr<Int16>& value) {
         const int number = value != nullptr && *value >= 0 && *value <= 255 ? *value : 255;
@@ -476,8 +479,6 @@ Int16 NearestPen(const BuildingMaterial& material, Int16 preset)
     const double red = component(material.red);
     const double green = component(material.green);
     const double blue = component(material.blue);
-    GS::Array<ulbar::Attribute::Pen> pens;
-    ulbar::Attribute::GetPens(pens);
     if (pens.IsEmpty())
         return preset;
     double best = 3.0;
@@ -776,7 +777,7 @@ void WritePropertyValues(const API_Attr_Head& head, const BuildingMaterial& mate
 // Makes the block a building material of the project: updated in place when one of its name
 // exists, otherwise created in its brand's folder with its classification and property values.
 // Answers whether the building material was written; a failure is reported.
-bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_Guid& item)
+bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_Guid& item, const Pens& pens)
 {
     const std::string name = AttributeName(material);
     API_Attribute attribute;
@@ -813,7 +814,7 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
         buildingMaterial.embodiedCarbon = *material.embodiedCarbon;
     buildingMaterial.physicalPropertiesSet = true;
 
-    buildingMaterial.cutFillPen = NearestPen(material, buildingMaterial.cutFillPen);
+    buildingMaterial.cutFillPen = NearestPen(material, pens, buildingMaterial.cutFillPen);
     // Without a brand and a texture size there is nothing to name or size a surface by.
     if (material.brand != nullptr && material.textureWidth != nullptr && material.textureHeight != nullptr)
         buildingMaterial.cutSurface = Surface(name, *material.brand, *material.textureWidth, *material.textureHeight);
@@ -1033,10 +1034,13 @@ API_Guid ItemOf(Brand brand, const BrandItems& items)
 void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, const BrandItems& items,
                              const API_Guid& calculationGroup)
 {
+    Pens pens;
+    if (!materials.IsEmpty())
+        ulbar::Attribute::GetPens(pens);
     for (const BuildingMaterial* material : materials) {
         const Brand brand = BrandOf(*material);
         const API_Guid item = ItemOf(brand, items);
-        if (!CreateOrUpdateBuildingMaterial(*material, item))
+        if (!CreateOrUpdateBuildingMaterial(*material, item, pens))
             return;
         if (calculationGroup != APINULLGuid &&
             !AddBuildingMaterialToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup)) {
