@@ -855,6 +855,11 @@ std::optional<API_AttributeIndex> BuildingMaterialIndex(const BuildingMaterial& 
     return attribute.header.index;
 }
 
+void ReportCompositeFailure(const std::string& name)
+{
+    ACAPI_WriteReport("Error while creating/updating Composite: %s", true, name.c_str());
+}
+
 struct Skin {
     API_AttributeIndex buildingMaterial;
     double thickness;  // metres
@@ -918,15 +923,10 @@ bool WriteComposite(const std::string& name, const std::vector<Skin>& skins,
     }
     ACAPI_DisposeAttrDefsHdlsExt(&defs);
     if (error != NoError) {
-        ACAPI_WriteReport("Error while creating/updating Composite: %s", true, name.c_str());
+        ReportCompositeFailure(name);
         return false;
     }
     return true;
-}
-
-void ReportCompositeFailure(const std::string& name)
-{
-    ACAPI_WriteReport("Error while creating/updating Composite: %s", true, name.c_str());
 }
 
 void ReportMissingBuildingMaterial(const BuildingMaterial& material)
