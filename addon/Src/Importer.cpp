@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -953,34 +954,34 @@ bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& material)
     return WriteComposite(name, {{*buildingMaterial, *material.depth / 1000.0}}, folder);
 }
 
-// The catalogue GUID of each block, converted once; the null GUID for a block without one, which
-// matches nothing.
-std::vector<API_Guid> CatalogueGuids(const GS::Array<BuildingMaterial*>& materials)
+// The blocks of the catalogue by their GUID, converted once, in the order of the document. A block
+// without a GUID, or with one that is no GUID text, is under no GUID.
+using BlocksByGuid = std::unordered_map<GS::Guid, std::vector<const BuildingMaterial*>>;
+
+BlocksByGuid BlocksByGuidOf(const GS::Array<BuildingMaterial*>& materials)
 {
-    std::vector<API_Guid> guids;
-    guids.reserve(materials.GetSize());
-    for (const BuildingMaterial* material : materials)
-        guids.push_back(material->guid != nullptr ? GSGuid2APIGuid(GS::Guid(*material->guid)) : APINULLGuid);
-    return guids;
+    BlocksByGuid blocks;
+    for (const BuildingMaterial* material : materials) {
+        const GS::Guid guid = material->guid != nullptr ? GS::Guid(*material->guid) : GS::Guid();
+        if (!guid.IsNull())
+            blocks[guid].push_back(material);
+    }
+    return blocks;
 }
 
 // One wall structure of the catalogue: a skin per block its GUIDs name, in their order. A composite
 // that names a block the catalogue does not hold is left as it is, so that no wall loses a layer.
-void CreateOrUpdateComposite(const Composite& composite, const GS::Array<BuildingMaterial*>& materials,
-                             const std::vector<API_Guid>& materialGuids)
+void CreateOrUpdateComposite(const Composite& composite, const BlocksByGuid& blocks)
 {
     const std::string name = CutUtf8(composite.name.ToUtf8(), sizeof(API_Attr_Head::name) - 1);
     std::vector<const BuildingMaterial*> layers;
     for (const API_Guid& wanted : composite.materialGuids) {
-        const std::size_t before = layers.size();
-        if (wanted != APINULLGuid)
-            for (USize i = 0; i < materials.GetSize(); ++i)
-                if (materialGuids[i] == wanted)
-                    layers.push_back(materials[i]);
-        if (layers.size() == before) {
+        const auto named = blocks.find(APIGuid2GSGuid(wanted));
+        if (named == blocks.end()) {
             ReportCompositeFailure(name);
             return;
         }
+        layers.insert(layers.end(), named->second.begin(), named->second.end());
     }
     if (layers.empty() || layers.size() > static_cast<std::size_t>(std::numeric_limits<Int16>::max())) {
         ReportCompositeFailure(name);
@@ -1029,29 +1030,37 @@ API_Guid ItemOf(Brand brand, const BrandItems& items)
     return APINULLGuid;
 }
 
+void ReportListFailure(const GS::UniString& name)
+{
+    ACAPI_WriteReport("Error while adding Building Material to material list: %s", true, name.ToUtf8().c_str());
+}
+
 // The building materials, block by block. After the first block that fails, the later blocks are
-// left out.
+// left out. The material lists get their values as the blocks are made and are stored when the
+// blocks are done; a list the host refuses to store is reported by its name.
 void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, const BrandItems& items,
                              const API_Guid& calculationGroup)
 {
     Pens pens;
     if (!materials.IsEmpty())
         ulbar::Attribute::GetPens(pens);
+    MaterialLists lists(calculationGroup);
     for (const BuildingMaterial* material : materials) {
         const Brand brand = BrandOf(*material);
         const API_Guid item = ItemOf(brand, items);
         if (!CreateOrUpdateBuildingMaterial(*material, item, pens))
-            return;
-        if (calculationGroup != APINULLGuid &&
-            !AddBuildingMaterialToMaterialList(*material, brand == Brand::Venthora ? 1 : 0, calculationGroup)) {
-            ACAPI_WriteReport("Error while adding Building Material to material list: %s", true,
-                              material->name.ToUtf8().c_str());
-            return;
+            break;
+        if (calculationGroup != APINULLGuid && !lists.Add(*material, brand == Brand::Venthora ? 1 : 0)) {
+            ReportListFailure(material->name);
+            break;
         }
         // Blocks of the second brand are not laid as walls of their own.
         if (brand != Brand::Venthora && !CreateOrUpdateSingleSkinComposite(*material))
-            return;
+            break;
     }
+    // The blocks listed before a block failed keep their values.
+    for (const GS::UniString& list : lists.Store())
+        ReportListFailure(list);
 }
 
 void ShowFinalAlert()
@@ -1180,41 +1189,78 @@ GS::UniString MaterialListText(const BuildingMaterial& material)
     return text;
 }
 
-bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short kind, API_Guid calculationGroup)
+MaterialLists::MaterialLists(API_Guid calculationGroup) : group_(calculationGroup) {}
+
+MaterialLists::List* MaterialLists::ListOf(short kind)
+{
+    if (!listed_) {
+        if (ACAPI_Property_GetPropertyDefinitions(group_, definitions_) != NoError)
+            return nullptr;
+        listed_ = true;
+    }
+    const auto [place, isNew] = lists_.try_emplace(kind);
+    List& list = place->second;
+    if (isNew) {
+        const GS::UniString name = kind == 1   ? ImportText(VenthoraListNameItem)
+                                   : kind == 0 ? ImportText(MasonryListNameItem)
+                                               : GS::UniString();
+        list.definition = FirstWith(definitions_, &API_PropertyDefinition::name, name);
+        if (list.definition != nullptr) {
+            const GS::Array<API_SingleEnumerationVariant>& values = list.definition->possibleEnumValues;
+            for (USize i = 0; i < values.GetSize(); ++i)
+                if (values[i].keyVariant.type == API_PropertyGuidValueType)
+                    list.positionOf.try_emplace(APIGuid2GSGuid(values[i].keyVariant.guidValue), i);
+        }
+    }
+    return &list;
+}
+
+bool MaterialLists::Add(const BuildingMaterial& material, short kind)
 {
     // The list is keyed by the block's catalogue GUID: a block without one has no place in it.
     const GS::Guid key = material.guid != nullptr ? GS::Guid(*material.guid) : GS::Guid();
     if (key.IsNull())
         return true;
-    const GS::UniString listName = kind == 1   ? ImportText(VenthoraListNameItem)
-                                   : kind == 0 ? ImportText(MasonryListNameItem)
-                                               : GS::UniString();
-    GS::Array<API_PropertyDefinition> definitions;
-    if (ACAPI_Property_GetPropertyDefinitions(calculationGroup, definitions) != NoError)
-        return false;
-    API_PropertyDefinition* list = FirstWith(definitions, &API_PropertyDefinition::name, listName);
+    List* list = ListOf(kind);
     if (list == nullptr)
+        return false;
+    if (list->definition == nullptr)
         return true;
 
-    API_SingleEnumerationVariant value;
-    value.keyVariant.type = API_PropertyGuidValueType;
-    value.keyVariant.guidValue = GSGuid2APIGuid(key);
-    value.displayVariant.type = API_PropertyStringValueType;
-    value.displayVariant.uniStringValue = MaterialListText(material);
+    API_Variant text;
+    text.type = API_PropertyStringValueType;
+    text.uniStringValue = MaterialListText(material);
+    GS::Array<API_SingleEnumerationVariant>& values = list->definition->possibleEnumValues;
     // A block imported again keeps its one value, under its new text.
-    API_SingleEnumerationVariant* existing = nullptr;
-    for (API_SingleEnumerationVariant& each : list->possibleEnumValues) {
-        if (each.keyVariant.type == API_PropertyGuidValueType &&
-            each.keyVariant.guidValue == value.keyVariant.guidValue) {
-            existing = &each;
-            break;
-        }
+    const auto [place, isNew] = list->positionOf.try_emplace(key, values.GetSize());
+    if (isNew) {
+        API_SingleEnumerationVariant value;
+        value.keyVariant.type = API_PropertyGuidValueType;
+        value.keyVariant.guidValue = GSGuid2APIGuid(key);
+        value.displayVariant = std::move(text);
+        values.Push(std::move(value));
+    } else {
+        values[place->second].displayVariant = std::move(text);
     }
-    if (existing != nullptr)
-        existing->displayVariant = value.displayVariant;
-    else
-        list->possibleEnumValues.Push(value);
-    return ACAPI_Property_ChangePropertyDefinition(*list) == NoError;
+    list->changed = true;
+    return true;
+}
+
+std::vector<GS::UniString> MaterialLists::Store()
+{
+    std::vector<GS::UniString> refused;
+    for (auto& [kind, list] : lists_) {
+        if (list.changed && ACAPI_Property_ChangePropertyDefinition(*list.definition) != NoError)
+            refused.push_back(list.definition->name);
+        list.changed = false;
+    }
+    return refused;
+}
+
+bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short kind, API_Guid calculationGroup)
+{
+    MaterialLists lists(calculationGroup);
+    return lists.Add(material, kind) && lists.Store().empty();
 }
 
 void Import()
@@ -1262,9 +1308,9 @@ void Import()
         ACAPI_WriteReport("%s", true, "The composite data file could not be read.");
         return;
     }
-    const std::vector<API_Guid> materialGuids = CatalogueGuids(catalogue.buildingMaterials);
+    const BlocksByGuid blocks = BlocksByGuidOf(catalogue.buildingMaterials);
     for (const Composite* composite : catalogue.composites)
-        CreateOrUpdateComposite(*composite, catalogue.buildingMaterials, materialGuids);
+        CreateOrUpdateComposite(*composite, blocks);
 
     ShowFinalAlert();
 }

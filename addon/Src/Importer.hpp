@@ -1,6 +1,11 @@
 #pragma once
 // The catalogue import.
+#include <map>
+#include <unordered_map>
+#include <vector>
+
 #include "ACAPI.hpp"
+#include "GS/Guid.hpp"
 #include "GS/HashTable.hpp"
 #include "Parser.hpp"
 
@@ -23,6 +28,37 @@ extern GS::HashTable<GS::UniString, API_Guid> propName2Guid;
 // Answers false when the group's definitions cannot be listed or the host refuses the changed
 // list; a group without that list, or a block without a catalogue GUID, adds nothing.
 bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short kind, API_Guid calculationGroup);
+
+// The material lists of a calculation group while an import adds its blocks. The group's
+// definitions are listed once, each block's value goes into its list here, and each list that got
+// values is stored once by Store: storing a list writes all its values, so a store per block would
+// make an import cost the square of the catalogue.
+class MaterialLists {
+public:
+    explicit MaterialLists(API_Guid calculationGroup);
+
+    // As AddBuildingMaterialToMaterialList, without storing the list; false only when the group's
+    // definitions cannot be listed.
+    bool Add(const BuildingMaterial& material, short kind);
+
+    // Stores each list that got values since the last Store; answers the names of the lists the
+    // host refused.
+    std::vector<GS::UniString> Store();
+
+private:
+    struct List {
+        API_PropertyDefinition* definition = nullptr;    // in definitions_; null when the group has none
+        std::unordered_map<GS::Guid, USize> positionOf;  // a key's first value
+        bool changed = false;
+    };
+    // The list of `kind`; null when the group's definitions cannot be listed.
+    List* ListOf(short kind);
+
+    API_Guid group_;
+    bool listed_ = false;
+    GS::Array<API_PropertyDefinition> definitions_;
+    std::map<short, List> lists_;
+};
 
 // Gives a host record's text field a new copy of `source` when there is one; otherwise the field
 // keeps its value. The caller releases the copy once the host has read the record.

@@ -1,36 +1,142 @@
 #include "HostRuntime.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace host {
 
-std::size_t Journal::Add(JournalEntry entry)
+namespace {
+
+constexpr std::size_t JournalBlockSize = std::size_t{1} << 20;
+
+char* PutText(char* at, const std::string& text)
 {
-    entries_.push_back(std::move(entry));
+    const auto length = static_cast<std::uint32_t>(text.size());
+    std::memcpy(at, &length, sizeof length);
+    std::memcpy(at + sizeof length, text.data(), text.size());
+    return at + sizeof length + text.size();
+}
+
+std::string TakeText(const char*& at)
+{
+    std::uint32_t length = 0;
+    std::memcpy(&length, at, sizeof length);
+    std::string text(at + sizeof length, length);
+    at += sizeof length + length;
+    return text;
+}
+
+}  // namespace
+
+char* Journal::Reserve(std::size_t size)
+{
+    if (size > JournalBlockSize) {
+        // A large entry has a block of its own, before the block that is being filled.
+        auto own = std::make_unique<char[]>(size);
+        char* room = own.get();
+        blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(own));
+        return room;
+    }
+    if (size > blockRoom_) {
+        blocks_.push_back(std::make_unique<char[]>(JournalBlockSize));
+        blockRoom_ = JournalBlockSize;
+    }
+    char* room = blocks_.back().get() + (JournalBlockSize - blockRoom_);
+    blockRoom_ -= size;
+    return room;
+}
+
+std::size_t Journal::Add(const JournalEntry& entry)
+{
+    Packed packed;
+    packed.kind = entry.kind;
+    packed.injected = entry.injected;
+    packed.alertFlag = entry.alertFlag;
+    packed.result = entry.result;
+    packed.alertKind = entry.alertKind;
+    packed.answer = entry.answer;
+    packed.argCount = static_cast<std::uint32_t>(entry.args.size());
+    const auto [name, isNew] = nameIds_.try_emplace(entry.name, static_cast<std::uint32_t>(names_.size()));
+    if (isNew)
+        names_.push_back(entry.name);
+    packed.name = name->second;
+
+    std::size_t size = (entry.args.size() + 2) * sizeof(std::uint32_t) + entry.title.size() + entry.text.size();
+    for (const std::string& arg : entry.args)
+        size += arg.size();
+    char* at = Reserve(size);
+    packed.texts = at;
+    for (const std::string& arg : entry.args)
+        at = PutText(at, arg);
+    at = PutText(at, entry.title);
+    PutText(at, entry.text);
+
+    entries_.push_back(packed);
     if (listener_)
-        listener_(entries_.back());
+        listener_(entry);
     return entries_.size() - 1;
+}
+
+JournalEntry Journal::At(std::size_t position) const
+{
+    const Packed& packed = entries_.at(position);
+    JournalEntry entry;
+    entry.kind = packed.kind;
+    entry.name = names_[packed.name];
+    entry.result = packed.result;
+    entry.injected = packed.injected;
+    entry.alertFlag = packed.alertFlag;
+    entry.alertKind = packed.alertKind;
+    entry.answer = packed.answer;
+    const char* at = packed.texts;
+    entry.args.reserve(packed.argCount);
+    for (std::uint32_t i = 0; i < packed.argCount; ++i)
+        entry.args.push_back(TakeText(at));
+    entry.title = TakeText(at);
+    entry.text = TakeText(at);
+    return entry;
+}
+
+std::vector<JournalEntry> Journal::Entries() const
+{
+    std::vector<JournalEntry> all;
+    all.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        all.push_back(At(i));
+    return all;
 }
 
 std::vector<JournalEntry> Journal::OfKind(JournalEntry::Kind kind) const
 {
     std::vector<JournalEntry> found;
-    for (const JournalEntry& entry : entries_)
-        if (entry.kind == kind)
-            found.push_back(entry);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].kind == kind)
+            found.push_back(At(i));
     return found;
 }
 
 std::vector<JournalEntry> Journal::CallsOf(const std::string& name) const
 {
     std::vector<JournalEntry> found;
-    for (const JournalEntry& entry : entries_)
-        if (entry.kind == JournalEntry::Kind::Call && entry.name == name)
-            found.push_back(entry);
+    const auto id = nameIds_.find(name);
+    if (id == nameIds_.end())
+        return found;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].kind == JournalEntry::Kind::Call && entries_[i].name == id->second)
+            found.push_back(At(i));
     return found;
+}
+
+void Journal::Clear()
+{
+    entries_.clear();
+    names_.clear();
+    nameIds_.clear();
+    blocks_.clear();
+    blockRoom_ = 0;
 }
 
 void FaultPlan::Fail(const std::string& name, GSErrCode code, Int32 nth)

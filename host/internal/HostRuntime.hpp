@@ -1,11 +1,14 @@
 #pragma once
 // What the host and every bundle share through the one class library: the journal of everything
 // that crosses the host boundary, the fault plan, and the scripted answers of alerts.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "GS/Types.hpp"
@@ -27,25 +30,53 @@ struct JournalEntry {
     Int32 answer = 0;  // alert answer
 };
 
+// Everything that crossed the host boundary, in order. A large import journals hundreds of thousands
+// of calls, so entries are kept packed: function names once each, and the texts of an entry side
+// by side in blocks of memory. Readers get whole entries back as values.
 class Journal {
 public:
     using Listener = std::function<void(const JournalEntry&)>;
 
+    Journal() = default;
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
     // Adds the entry and answers its position.
-    std::size_t Add(JournalEntry entry);
+    std::size_t Add(const JournalEntry& entry);
     // A call is journaled when it starts, so that what it calls comes after it; its result
     // is filled in when it returns.
     void SetResult(std::size_t position, GSErrCode result) { entries_.at(position).result = result; }
-    const std::vector<JournalEntry>& Entries() const { return entries_; }
+    std::size_t Size() const { return entries_.size(); }
+    JournalEntry At(std::size_t position) const;
+    std::vector<JournalEntry> Entries() const;
     std::vector<JournalEntry> OfKind(JournalEntry::Kind kind) const;
     // Calls of one function, in order.
     std::vector<JournalEntry> CallsOf(const std::string& name) const;
-    void Clear() { entries_.clear(); }
+    void Clear();
     // Called for every entry as it is added (the command-line host prints from it).
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
 private:
-    std::vector<JournalEntry> entries_;
+    struct Packed {
+        JournalEntry::Kind kind = JournalEntry::Kind::Event;
+        bool injected = false;
+        bool alertFlag = false;
+        std::uint32_t name = 0;  // in names_
+        GSErrCode result = 0;
+        Int32 alertKind = 0;
+        Int32 answer = 0;
+        std::uint32_t argCount = 0;
+        // The arguments, then the title, then the text, each as its length and its bytes.
+        const char* texts = nullptr;
+    };
+    // Room for `size` bytes that stay where they are until the journal is cleared.
+    char* Reserve(std::size_t size);
+
+    std::deque<Packed> entries_;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, std::uint32_t> nameIds_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockRoom_ = 0;  // bytes left at the end of the last block
     Listener listener_;
 };
 

@@ -783,9 +783,9 @@ GSErrCode Host::GetAttributeFolderContent(const API_AttributeFolder& folder, API
     for (const AttributeFolder& each : project_.attributeFolders)
         if (each.attributeType == NameOf(type) && each.path.size() == path.size() + 1 && StartsWith(each.path, path))
             content.subFolders.Push(FolderToRecord(type, each.path, each.guid));
-    for (const Attribute& attribute : project_.attributes[NameOf(type)])
-        if (attribute.folder == path)
-            content.attributeIds.Push(ToRecord(attribute.guid));
+    const std::vector<Attribute>& list = project_.attributes[NameOf(type)];
+    for (const std::size_t position : Index().AttributesIn(type, path))
+        content.attributeIds.Push(ToRecord(list[position].guid));
     return NoError;
 }
 
@@ -859,11 +859,14 @@ GSErrCode Host::MoveAttributes(const GS::Array<API_AttributeFolder>& folders, co
         for (Attribute& attribute : list)
             rebase(attribute.folder);
     }
-    for (std::size_t position : attributes)
-        list[position].folder = targetPath;
-    // The index knows folders by their paths, not which attributes lie in them.
+    // The index knows the folders by their paths and the attributes that lie in each.
     if (!moved.empty())
         indexDirty_ = true;
+    for (std::size_t position : attributes) {
+        if (!indexDirty_)
+            index_.MoveAttribute(type, position, list[position].folder, targetPath);
+        list[position].folder = targetPath;
+    }
     return NoError;
 }
 

@@ -1392,8 +1392,16 @@ std::ptrdiff_t ProjectIndex::FindFolder(AttributeType type, const std::vector<st
     return found == foldersByPath_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
+const std::set<std::size_t>& ProjectIndex::AttributesIn(AttributeType type, const std::vector<std::string>& path) const
+{
+    static const std::set<std::size_t> none;
+    const auto found = attributesByFolder_.find({static_cast<int>(type), path});
+    return found == attributesByFolder_.end() ? none : found->second;
+}
+
 void ProjectIndex::AddAttribute(AttributeType type, std::size_t position, const Attribute& attribute)
 {
+    attributesByFolder_[{static_cast<int>(type), attribute.folder}].insert(position);
     TypeIndex& index = types_[static_cast<std::size_t>(type)];
     index.byName.emplace(attribute.name, position);
     index.byIndex.emplace(attribute.index, position);
@@ -1411,6 +1419,13 @@ void ProjectIndex::RenameAttribute(AttributeType type, const std::string& oldNam
     const std::size_t position = found->second;
     index.byName.erase(found);
     index.byName.emplace(newName, position);
+}
+
+void ProjectIndex::MoveAttribute(AttributeType type, std::size_t position, const std::vector<std::string>& from,
+                                 const std::vector<std::string>& to)
+{
+    attributesByFolder_[{static_cast<int>(type), from}].erase(position);
+    attributesByFolder_[{static_cast<int>(type), to}].insert(position);
 }
 
 void ProjectIndex::AddFolder(std::size_t position, const AttributeFolder& folder)

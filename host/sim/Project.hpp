@@ -2,6 +2,7 @@
 // The simulated host's project: a plain value, so an undo step is a copy of it.
 #include <array>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -305,11 +306,15 @@ public:
     // The position of a folder in the project's list; -1 when there is none.
     std::ptrdiff_t FindFolder(const GS::Guid& guid) const;
     std::ptrdiff_t FindFolder(AttributeType type, const std::vector<std::string>& path) const;
+    // The positions, in the type's list and in its order, of the attributes that lie in the folder.
+    const std::set<std::size_t>& AttributesIn(AttributeType type, const std::vector<std::string>& path) const;
 
     // Records what was just appended to the project.
     void AddAttribute(AttributeType type, std::size_t position, const Attribute& attribute);
     void RenameAttribute(AttributeType type, const std::string& oldName, const std::string& newName);
     void AddFolder(std::size_t position, const AttributeFolder& folder);
+    void MoveAttribute(AttributeType type, std::size_t position, const std::vector<std::string>& from,
+                       const std::vector<std::string>& to);
 
 private:
     struct TypeIndex {
@@ -322,6 +327,7 @@ private:
     std::unordered_map<GS::Guid, Place> byGuid_;
     std::unordered_map<GS::Guid, std::size_t> foldersByGuid_;
     std::map<std::pair<int, std::vector<std::string>>, std::size_t> foldersByPath_;
+    std::map<std::pair<int, std::vector<std::string>>, std::set<std::size_t>> attributesByFolder_;
     std::size_t folderCount_ = 0;
 };
 

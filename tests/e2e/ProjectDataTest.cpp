@@ -402,12 +402,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Error while adding Building Material to material list: Kelto Thermo 30"},
                     {{ListDefinitions, 1}, {ChangeDefinition, 0}},
                     true},
-        FailingCall{{"ListChangeRefused"},
+        // The lists are read once and each is stored once, after the blocks: a list the host
+        // refuses is named, and every wall is still made (30 blocks of their own, 10 of the
+        // catalogue) and the other list stored.
+        FailingCall{{"FirstListChangeRefused"},
                     ChangeDefinition,
                     APIERR_GENERAL,
-                    3,
-                    {"Error while adding Building Material to material list: Kelto Thermo 42.5"},
-                    {{ListDefinitions, 3}, {ChangeDefinition, 3}},
+                    1,
+                    {"Error while adding Building Material to material list: Porix Masonry Blocks"},
+                    {{ListDefinitions, 1}, {ChangeDefinition, 2}, {"ACAPI_Attribute_CreateExt", 30 + 10}},
+                    true},
+        FailingCall{{"SecondListChangeRefused"},
+                    ChangeDefinition,
+                    APIERR_GENERAL,
+                    2,
+                    {"Error while adding Building Material to material list: Porix Venthora Blocks"},
+                    {{ListDefinitions, 1}, {ChangeDefinition, 2}},
                     true}),
     testsupport::CaseName());
 

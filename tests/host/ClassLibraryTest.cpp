@@ -614,6 +614,74 @@ TEST_F(AlertTest, ResetForgetsScriptAndJournal)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The journal
+
+}  // namespace
+
+namespace host {
+
+bool operator==(const host::JournalEntry& left, const host::JournalEntry& right)
+{
+    return left.kind == right.kind && left.name == right.name && left.args == right.args &&
+           left.result == right.result && left.injected == right.injected && left.title == right.title &&
+           left.text == right.text && left.alertFlag == right.alertFlag && left.alertKind == right.alertKind &&
+           left.answer == right.answer;
+}
+
+std::ostream& operator<<(std::ostream& out, const host::JournalEntry& entry)
+{
+    return out << entry.name << "(" << entry.args.size() << " arguments, " << entry.text.size() << " bytes of text)";
+}
+
+}  // namespace host
+
+namespace {
+
+// The journal keeps entries packed in blocks of memory; whatever their sizes, each comes back as it
+// was added, in order, also an entry larger than a block and the entries on both sides of it.
+TEST(Journal, GivesBackEveryEntryAsItWasAdded)
+{
+    host::Journal journal;
+    std::vector<host::JournalEntry> added;
+    const auto add = [&](host::JournalEntry entry) {
+        journal.Add(entry);
+        added.push_back(std::move(entry));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        host::JournalEntry call;
+        call.kind = host::JournalEntry::Kind::Call;
+        call.name = i % 2 == 0 ? "ACAPI_Attribute_GetPropertyValue" : "ACAPI_Attribute_SetProperty";
+        call.args = {std::to_string(i), std::string(static_cast<std::size_t>(i % 97), 'a'), ""};
+        add(call);
+        if (i == 12345) {
+            host::JournalEntry report;
+            report.kind = host::JournalEntry::Kind::Report;
+            report.name = "report";
+            report.text = std::string(3u << 20, 'r');
+            report.alertFlag = true;
+            add(report);
+            host::JournalEntry alert;
+            alert.kind = host::JournalEntry::Kind::Alert;
+            alert.name = "alert";
+            alert.title = "Porix";
+            alert.args = {"OK", "", ""};
+            alert.alertKind = -3;
+            alert.answer = 1;
+            add(alert);
+        }
+    }
+    journal.SetResult(7, -1);
+    added[7].result = -1;
+
+    EXPECT_EQ(journal.Entries(), added);
+    EXPECT_EQ(journal.CallsOf("ACAPI_Attribute_SetProperty").size(), 10000u);
+    EXPECT_EQ(journal.OfKind(host::JournalEntry::Kind::Report), std::vector<host::JournalEntry>{added[12346]});
+    journal.Clear();
+    EXPECT_TRUE(journal.Entries().empty());
+    EXPECT_TRUE(journal.CallsOf("ACAPI_Attribute_SetProperty").empty());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Resource modules
 
 class ResourceModuleTest : public testsupport::FreshRuntime {
