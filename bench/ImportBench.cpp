@@ -16,6 +16,8 @@
 
 #include "HostBinding.hpp"
 #include "HostResources.hpp"
+#include "HostRuntime.hpp"
+#include "IO/Location.hpp"
 #include "Importer.hpp"
 #include "Ratio.hpp"
 #include "Simulator.hpp"
@@ -128,6 +130,28 @@ void BM_Import(benchmark::State& state)
         static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The reading part of the import: both documents read whole into text, read into records and the
+// records released, as the import does.
+void BM_ReadCatalogue(benchmark::State& state)
+{
+    const AddOnFolder folder(static_cast<int>(state.range(0)));
+    const IO::Location materials(folder.Document("buildingmaterials.json").c_str());
+    const IO::Location composites(folder.Document("composites.json").c_str());
+    for (auto _ : state) {
+        GS::UniString text;
+        bool isCatalogue = Porix::ReadWholeFile(materials, &text);
+        GS::Array<Porix::BuildingMaterial*> blocks = Porix::ParseBuildingMaterials(text, &isCatalogue);
+        isCatalogue = isCatalogue && Porix::ReadWholeFile(composites, &text);
+        GS::Array<Porix::Composite*> walls = Porix::ParseComposites(text, &isCatalogue);
+        if (!isCatalogue)
+            state.SkipWithError("the generated catalogue could not be read");
+        Porix::DeleteRecords(blocks);
+        Porix::DeleteRecords(walls);
+    }
+    host::ResetRuntime();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.Bytes()));
+}
+
 // The same two documents, parsed as plain JSON and dropped.
 void BM_PlainParse(benchmark::State& state)
 {
@@ -145,20 +169,27 @@ void BM_PlainParse(benchmark::State& state)
         second.Parse(composites.c_str());
         benchmark::DoNotOptimize(first.IsArray() && second.IsArray());
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.Bytes()));
 }
 
 }  // namespace
 
 BENCHMARK(BM_Import)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainParse)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCatalogue)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_PlainParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
     const int status =
-        benchsupport::RunAndPrintRatio(argc, argv, "BM_Import/10000/iterations:1", "BM_Import/1000/iterations:1",
-                                       "import of 10,000 / 1,000 blocks (linear: about 10, aim: at most 12)");
+        benchsupport::RunAndPrintRatios(argc, argv,
+                                        {{"BM_Import/10000/iterations:1", "BM_Import/1000/iterations:1",
+                                          "import of 10,000 / 1,000 blocks (linear: about 10, aim: at most 12)"},
+                                         {"BM_ReadCatalogue/10000/repeats:5", "BM_PlainParse/10000/repeats:5",
+                                          "reading 10,000 blocks / their plain parse (aim: at most 3)"},
+                                         {"BM_ReadCatalogue/100000/repeats:5", "BM_PlainParse/100000/repeats:5",
+                                          "reading 100,000 blocks / their plain parse (aim: at most 3)"}});
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.0f MB (aim: under 200 MB)\n", usage.ru_maxrss / 1024.0);
+    std::printf("peak memory: %.0f MB (aim: under 200 MB for the import of 10,000 blocks)\n", usage.ru_maxrss / 1024.0);
     return status;
 }

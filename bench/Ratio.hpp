@@ -37,9 +37,15 @@ private:
     std::map<std::string, double> best_;
 };
 
-// Runs the registered benchmarks, then prints `label` followed by numerator / denominator.
-inline int RunAndPrintRatio(int argc, char** argv, const std::string& numerator, const std::string& denominator,
-                            const std::string& label)
+struct Ratio {
+    std::string numerator;
+    std::string denominator;
+    std::string label;
+};
+
+// Runs the registered benchmarks, then prints each ratio's label followed by numerator / denominator
+// (nothing for a ratio whose benchmarks did not both run).
+inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -47,11 +53,19 @@ inline int RunAndPrintRatio(int argc, char** argv, const std::string& numerator,
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double top = reporter.Seconds(numerator);
-    const double bottom = reporter.Seconds(denominator);
-    if (top > 0.0 && bottom > 0.0)
-        std::printf("%s: %.2f\n", label.c_str(), top / bottom);
+    for (const Ratio& ratio : ratios) {
+        const double top = reporter.Seconds(ratio.numerator);
+        const double bottom = reporter.Seconds(ratio.denominator);
+        if (top > 0.0 && bottom > 0.0)
+            std::printf("%s: %.2f\n", ratio.label.c_str(), top / bottom);
+    }
     return 0;
+}
+
+inline int RunAndPrintRatio(int argc, char** argv, const std::string& numerator, const std::string& denominator,
+                            const std::string& label)
+{
+    return RunAndPrintRatios(argc, argv, {{numerator, denominator, label}});
 }
 
 }  // namespace benchsupport

@@ -96,7 +96,8 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
     return everyLevelMade;
 }
 
-// Reads a whole file as UTF-8 text; false when it cannot be opened or read.
+}  // namespace
+
 bool ReadWholeFile(const IO::Location& location, GS::UniString* text)
 {
     IO::File file(location, IO::File::Fail);
@@ -114,6 +115,8 @@ bool ReadWholeFile(const IO::Location& location, GS::UniString* text)
     *text = GS::UniString(buffer.get());
     return true;
 }
+
+namespace {
 
 // The download of one document: it counts only when a catalogue document arrived, not an empty
 // file or some other page; otherwise the failure is reported.

@@ -6,6 +6,7 @@
 
 #include "ACAPI.hpp"
 #include "GS/Guid.hpp"
+#include "IO/Location.hpp"
 #include "GS/HashTable.hpp"
 #include "Parser.hpp"
 
@@ -69,6 +70,10 @@ void SetIfSet(GS::UniString*& target, const GS::UniString* source);
 // that name in it; found or made. Answers the first host error, with `result` as far as it got.
 GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_AttributeFolder& result);
 #endif
+
+// Reads a whole document as the import reads the catalogue: its bytes, up to the first NUL, as
+// UTF-8 text. False when it cannot be opened or read.
+bool ReadWholeFile(const IO::Location& location, GS::UniString* text);
 
 // The text a material list shows for a block: its name, then its figures.
 GS::UniString MaterialListText(const BuildingMaterial& material);

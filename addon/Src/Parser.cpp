@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -50,48 +51,66 @@ GS::UniString ToUniString(const rapidjson::Value& value)
 // No catalogue nests deeper than this; a document that does is no catalogue.
 constexpr int DeepestNesting = 64;
 
-// Whether the JSON text nests arrays and objects deeper than the catalogue ever does, counted
-// outside strings. A run of brackets then fails at once instead of after the parse has built it.
-bool NestsTooDeep(const char* json)
-{
-    int depth = 0;
-    bool inString = false;
-    for (const char* at = json; *at != '\0'; ++at) {
-        if (inString) {
-            if (*at == '\\' && at[1] != '\0')
-                ++at;
-            else if (*at == '"')
-                inString = false;
-        } else if (*at == '"') {
-            inString = true;
-        } else if (*at == '[' || *at == '{') {
-            if (++depth > DeepestNesting)
-                return true;
-        } else if (*at == ']' || *at == '}') {
-            --depth;
-        }
+// Passes a parse's events on to `Handler`, and stops the parse where the document nests deeper
+// than a catalogue ever does: a run of brackets then fails at once instead of after the parse has
+// built it.
+template <typename Handler>
+class NestingLimit {
+public:
+    explicit NestingLimit(Handler& handler) : handler_(handler) {}
+
+    bool Null() { return handler_.Null(); }
+    bool Bool(bool value) { return handler_.Bool(value); }
+    bool Int(int value) { return handler_.Int(value); }
+    bool Uint(unsigned value) { return handler_.Uint(value); }
+    bool Int64(std::int64_t value) { return handler_.Int64(value); }
+    bool Uint64(std::uint64_t value) { return handler_.Uint64(value); }
+    bool Double(double value) { return handler_.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return handler_.RawNumber(text, length, copy);
     }
-    return false;
+    bool String(const char* text, rapidjson::SizeType length, bool copy) { return handler_.String(text, length, copy); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return handler_.Key(text, length, copy); }
+    bool StartObject() { return ++depth_ <= DeepestNesting && handler_.StartObject(); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --depth_;
+        return handler_.EndObject(count);
+    }
+    bool StartArray() { return ++depth_ <= DeepestNesting && handler_.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --depth_;
+        return handler_.EndArray(count);
+    }
+
+private:
+    Handler& handler_;
+    int depth_ = 0;
+};
+
+// Parses a document's JSON in place in `bytes`, after a byte-order mark if there is one, and
+// passes its events to `handler`. False when it is no JSON or nests deeper than a catalogue. The
+// iterative parse keeps its nesting on the heap, so no document can overflow the host's stack.
+template <typename Handler>
+bool ParseCatalogueJson(std::string& bytes, Handler& handler)
+{
+    const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    rapidjson::InsituStringStream stream(bytes.data() + start);
+    NestingLimit<Handler> limited(handler);
+    rapidjson::Reader reader;
+    return !reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream, limited).IsError();
 }
 
-// The JSON of a document's bytes: after a byte-order mark, if there is one; null when it nests
-// deeper than a catalogue does.
-const char* CatalogueJson(const char* bytes)
+// The document built from the JSON in `bytes`, whose strings then point into `bytes`; whether
+// its root is an array.
+bool ParseRootArray(std::string& bytes, rapidjson::Document& document)
 {
-    const char* json = std::strncmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? bytes + 3 : bytes;
-    return NestsTooDeep(json) ? nullptr : json;
-}
-
-// The iterative parse keeps its nesting on the heap, so a deeply nested document cannot
-// overflow the host's stack.
-bool ParseRootArray(const GS::UniString& text, rapidjson::Document& document)
-{
-    const GS::UniString::CStr bytes = text.ToCStr(GS::CC_Default);
-    const char* json = CatalogueJson(bytes.Get());
-    if (json == nullptr)
-        return false;
-    document.Parse<rapidjson::kParseIterativeFlag>(json);
-    return !document.HasParseError() && document.IsArray();
+    bool parsed = false;
+    auto parse = [&](rapidjson::Document& builder) { return parsed = ParseCatalogueJson(bytes, builder); };
+    document.Populate(parse);
+    return parsed && document.IsArray();
 }
 
 // Follows a parse only to see whether the root is an array; builds nothing.
@@ -99,23 +118,18 @@ struct RootKind : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RootKind> {
     bool Default() { return true; }
     bool StartArray()
     {
-        if (depth++ == 0)
+        if (!started)
             rootIsArray = true;
+        started = true;
         return true;
     }
     bool StartObject()
     {
-        ++depth;
-        return true;
-    }
-    bool EndArray(rapidjson::SizeType /*count*/) { return EndObject(0); }
-    bool EndObject(rapidjson::SizeType /*count*/)
-    {
-        --depth;
+        started = true;
         return true;
     }
 
-    int depth = 0;
+    bool started = false;
     bool rootIsArray = false;
 };
 
@@ -263,8 +277,9 @@ template <typename Record, typename ReadRecord>
 GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecord, bool* isCatalogue)
 {
     GS::Array<Record*> records;
+    std::string bytes = text.ToUtf8();  // ends, like the host's byte text, at a NUL
     rapidjson::Document document;
-    const bool parsed = ParseRootArray(text, document);
+    const bool parsed = ParseRootArray(bytes, document);
     if (isCatalogue != nullptr)
         *isCatalogue = parsed;
     if (!parsed)
@@ -359,14 +374,9 @@ GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalog
 
 bool IsCatalogue(const GS::UniString& text)
 {
-    const GS::UniString::CStr bytes = text.ToCStr(GS::CC_Default);
-    const char* json = CatalogueJson(bytes.Get());
-    if (json == nullptr)
-        return false;
+    std::string bytes = text.ToUtf8();  // ends, like the host's byte text, at a NUL
     RootKind root;
-    rapidjson::StringStream stream(json);
-    rapidjson::Reader reader;
-    return !reader.Parse<rapidjson::kParseIterativeFlag>(stream, root).IsError() && root.rootIsArray;
+    return ParseCatalogueJson(bytes, root) && root.rootIsArray;
 }
 
 void DeleteRecords(GS::Array<BuildingMaterial*>& records)

@@ -35,13 +35,13 @@ char* Journal::Reserve(std::size_t size)
 {
     if (size > JournalBlockSize) {
         // A large entry has a block of its own, before the block that is being filled.
-        auto own = std::make_unique<char[]>(size);
+        std::unique_ptr<char[]> own(new char[size]);
         char* room = own.get();
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(own));
         return room;
     }
     if (size > blockRoom_) {
-        blocks_.push_back(std::make_unique<char[]>(JournalBlockSize));
+        blocks_.emplace_back(new char[JournalBlockSize]);
         blockRoom_ = JournalBlockSize;
     }
     char* room = blocks_.back().get() + (JournalBlockSize - blockRoom_);

@@ -79,6 +79,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf8ToUtf16Test,
                              {"StopsAtLengthInsideThreeByte", Bytes({0xE2, 0x82, 0xAC}), 2, u"\uFFFD"},
                              {"StopsAtLengthInsideFourByte", Bytes({0x61, 0xF0, 0x9F, 0x98, 0x80}), 4, u"a\uFFFD"},
                              {"StopsAtLengthBeforeAscii", "abc", 2, u"ab"},
+                             // ASCII is copied sixteen bytes at a time: sequences just after,
+                             // across and inside such blocks, and a length that ends inside one.
+                             Whole("LongAsciiRun", "Porix catalogue 2027 blocks", u"Porix catalogue 2027 blocks"),
+                             Whole("TwoByteAfterABlock", "abcdefghijklmnop\xC3\xA9ij", u"abcdefghijklmnop\u00E9ij"),
+                             Whole("ThreeByteAcrossABlock", "abcdefghijklmn\xE2\x82\xAC", u"abcdefghijklmn\u20AC"),
+                             Whole("InvalidByteInsideABlock",
+                                   "abc\xFF"
+                                   "defghijklmnopqrstu",
+                                   u"abc\uFFFDdefghijklmnopqrstu"),
+                             Whole("FourByteAfterTwoBlocks", "abcdefghijklmnop0123456789abcdef\xF0\x9F\x98\x80",
+                                   u"abcdefghijklmnop0123456789abcdef\xD83D\xDE00"),
+                             {"StopsAtLengthInsideABlock", "abcdefghijklmnop0123456789abcdef", 15, u"abcdefghijklmno"},
+                             {"StopsAtLengthInsideSequenceAfterABlock", "abcdefghijklmnop\xE2\x82\xAC", 18,
+                              u"abcdefghijklmnop\uFFFD"},
                          }),
                          testsupport::CaseName());
 
@@ -110,6 +124,24 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf16ToUtf8Test,
                               Bytes({0xEF, 0xBF, 0xBD, 0x61})},
                              {"LowSurrogateAlone", u"\xDE00", Bytes({0xEF, 0xBF, 0xBD})},
                              {"ReversedPair", u"\xDE00\xD83D", Bytes({0xEF, 0xBF, 0xBD, 0xEF, 0xBF, 0xBD})},
+                             // ASCII is copied sixteen units at a time: other units just after,
+                             // inside and at the end of such blocks.
+                             {"LongAsciiRun", u"Porix catalogue 2027 blocks", "Porix catalogue 2027 blocks"},
+                             {"TwoByteAfterABlock", u"abcdefghijklmnop\u00E9fg",
+                              "abcdefghijklmnop\xC3\xA9"
+                              "fg"},
+                             {"TwoByteInsideABlock", u"ab\u00E9defghijklmnopqrs",
+                              "ab\xC3\xA9"
+                              "defghijklmnopqrs"},
+                             {"AsciiTailAfterPair", u"abcdefghijklmnop\xD83D\xDE00xyz",
+                              "abcdefghijklmnop\xF0\x9F\x98\x80xyz"},
+                             {"HighSurrogateEndsABlock", u"abcdefghijklmno\xD83D", "abcdefghijklmno\xEF\xBF\xBD"},
+                             {"UnitWithLowByteOnly", u"abc\u0141defghijklmnopqrs",
+                              "abc\xC5\x81"
+                              "defghijklmnopqrs"},
+                             {"ManyThreeByteUnits", u"\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC",
+                              "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                              "\xE2\x82\xAC\xE2\x82\xAC"},
                          }),
                          testsupport::CaseName());
 
