@@ -7,3 +7,10 @@ if(PORIX_SANITIZE)
     add_compile_options(-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/sanitizer-ignorelist.txt)
   endif()
 endif()
+
+# porix_sanitizer_defaults(TARGET): an executable that loads bundles gets AddressSanitizer's defaults.
+function(porix_sanitizer_defaults target)
+  if(PORIX_SANITIZE MATCHES "address")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/AsanDefaults.cpp)
+  endif()
+endfunction()
