@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BoundSupportLibrary.hpp"
 #include "HostBinding.hpp"
 #include "Simulator.hpp"
 #include "TestSupport.hpp"
@@ -16,38 +17,9 @@
 #include "generic/LibraryManager.hpp"
 #include "generic/LibraryPart.hpp"
 
-extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
-
-// The glue hands the host an add-on's entry points; this program is no add-on.
-API_AddonType CheckEnvironment(API_EnvirParams*)
-{
-    return APIAddon_DontRegister;
-}
-
-GSErrCode RegisterInterface()
-{
-    return NoError;
-}
-
-GSErrCode Initialize()
-{
-    return NoError;
-}
-
-GSErrCode FreeData()
-{
-    return NoError;
-}
-
 namespace {
 
-// The support library bound to a fresh simulated host; no bundle and no resources are needed.
-class BoundSupportLibrary : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, "/nonexistent/Support.bundle", 0), NoError); }
-
-    hostsim::Host host;
-};
+using testsupport::BoundSupportLibrary;
 
 std::string Code(const char (&code)[5])
 {

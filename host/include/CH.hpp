@@ -1,0 +1,7 @@
+#pragma once
+// The host's byte-string helpers.
+#include "GS/Types.hpp"
+
+// Copies `source` into `dest`, cut to at most `destSize` - 1 bytes, and ends it with a NUL. Nothing
+// is written when `destSize` is not positive.
+void CHTruncate(const char* source, char* dest, Int32 destSize);

@@ -1,0 +1,21 @@
+#pragma once
+// The support library bound in this process to a fresh simulated host of this build's version; no
+// bundle and no resources are needed. The program links BoundSupportLibrary.cpp, which gives the
+// glue the entry points of an add-on that registers nothing.
+#include <gtest/gtest.h>
+
+#include "HostBinding.hpp"
+#include "Simulator.hpp"
+
+extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
+
+namespace testsupport {
+
+class BoundSupportLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, "/nonexistent/Support.bundle", 0), NoError); }
+
+    hostsim::Host host;
+};
+
+}  // namespace testsupport
