@@ -9,45 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "HostBinding.hpp"
-#include "Simulator.hpp"
+#include "BoundSupportLibrary.hpp"
 #include "TestSupport.hpp"
 #include "generic/Element.hpp"
+#include "generic/HostUtils.hpp"
 #include "generic/LibraryManager.hpp"
 #include "generic/LibraryPart.hpp"
 
-extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
-
-// The glue hands the host an add-on's entry points; this program is no add-on.
-API_AddonType CheckEnvironment(API_EnvirParams*)
-{
-    return APIAddon_DontRegister;
-}
-
-GSErrCode RegisterInterface()
-{
-    return NoError;
-}
-
-GSErrCode Initialize()
-{
-    return NoError;
-}
-
-GSErrCode FreeData()
-{
-    return NoError;
-}
-
 namespace {
-
-// The support library bound to a fresh simulated host; no bundle and no resources are needed.
-class BoundSupportLibrary : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, "/nonexistent/Support.bundle", 0), NoError); }
-
-    hostsim::Host host;
-};
 
 std::string Code(const char (&code)[5])
 {
@@ -475,6 +444,17 @@ const WrapperCase wrapperCases[] = {
      ON_HOST("ACAPI_LibraryManagement_AddLibraries", "ACAPI_Environment"),
      ON_HOST((Args{{0, "ptr"}}),
              (Args{{0, Code("ALIB")}, {1, "ptr"}, {2, "null"}}))},
+
+    // Attributes
+    {{"AttributeDelete"},
+     [] {
+         API_Attr_Head head{};
+         head.typeID = API_LayerID;
+         head.index = ulbar::CreateAttributeIndex(4);
+         return ulbar::Attribute_Delete(head);
+     },
+     "ACAPI_Attribute_Delete",
+     {{0, std::to_string(API_LayerID) + ":#4"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Support, Wrappers, ::testing::ValuesIn(wrapperCases), testsupport::CaseName());
