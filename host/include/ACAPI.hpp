@@ -511,6 +511,12 @@ struct API_ElemType {
     API_Guid classificationID;
 };
 
+// A tool of the toolbox: the element type it places and the variation of that type.
+struct API_ToolBoxItem {
+    API_ElemTypeID typeID;
+    API_ElemVariationID variationID;
+};
+
 // What every element record starts with.
 struct API_Elem_Head {
     API_ElemTypeID typeID;
@@ -646,6 +652,11 @@ constexpr API_DatabaseID APIDb_Switch3DSightID = HostFourCharCode("S3DS");
 constexpr API_GoodiesID APIAny_TriangulatePolyID = HostFourCharCode("TRIP");
 // An element type from a neig (par1: const API_NeigID*, par2: API_ElemTypeID*).
 constexpr API_GoodiesID APIAny_NeigIDToElemTypeID = HostFourCharCode("NTOE");
+#if !HOST_HAS_ELEM_TYPE_RECORD
+// The display name of an element type (par1: the API_ElemTypeID's value in place of a pointer,
+// par2: GS::UniString*). Hosts 26 and 27 name a type with a function of its own.
+constexpr API_GoodiesID APIAny_GetElemTypeNameID = HostFourCharCode("GETN");
+#endif
 // Runs a library part's parameter script (par1: API_Elem_Head*, par2: const UInt32* flags).
 constexpr API_GoodiesID APIAny_RunGDLParScriptID = HostFourCharCode("RPAS");
 // The element at a place (par1: const API_ElemSearchPars*, par2: API_Guid*).

@@ -772,6 +772,78 @@ GSErrCode Host::SetAttributeProperty(const API_Attr_Head& head, const API_Proper
     return NoError;
 }
 
+// ---- Deleting attributes ----
+
+GSErrCode Host::DeleteAttribute(const API_Attr_Head& head)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    Attribute* attribute = nullptr;
+    if (const GSErrCode found = FindAttribute(head, &type, &attribute); found != NoError)
+        return found;
+    return DeleteAttributesAt(type, {attribute->index});
+}
+
+#if HOST_HAS_INDEX_LIST_DELETION
+GSErrCode Host::DeleteAttributes(API_AttrTypeID typeID, const GS::Array<API_AttributeIndex>& indexes)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    if (!TypeFromRecord(typeID, &type))
+        return APIERR_BADPARS;
+    std::vector<Int32> values;
+    for (const API_AttributeIndex& index : indexes)
+        values.push_back(IndexValue(index));
+    return DeleteAttributesAt(type, values);
+}
+#else
+GSErrCode Host::DeleteAttributes(const API_Attr_Head& head, GSConstPtr indexBlock)
+{
+    if (const GSErrCode scope = RequireUndoScope(); scope != NoError)
+        return scope;
+    AttributeType type = AttributeType::Layer;
+    if (!TypeFromRecord(head.typeID, &type) || indexBlock == nullptr)
+        return APIERR_BADPARS;
+    // The block's size says how many indexes it holds; a block of no whole number of them is none.
+    const GSSize bytes = BMGetPtrSize(indexBlock);
+    if (bytes < 0 || bytes % static_cast<GSSize>(sizeof(API_AttributeIndex)) != 0)
+        return APIERR_BADPARS;
+    std::vector<Int32> values(static_cast<std::size_t>(bytes) / sizeof(API_AttributeIndex));
+    if (!values.empty())
+        std::memcpy(values.data(), indexBlock, static_cast<std::size_t>(bytes));
+    return DeleteAttributesAt(type, values);
+}
+#endif
+
+GSErrCode Host::DeleteAttributesAt(AttributeType type, const std::vector<Int32>& indexes)
+{
+    std::vector<Attribute>& list = project_.attributes[NameOf(type)];
+    // Everything is checked before anything goes; an index given twice deletes its attribute once.
+    std::vector<bool> deleted(list.size(), false);
+    for (const Int32 index : indexes) {
+        const std::ptrdiff_t position = Index().FindIndex(type, index);
+        if (position < 0)
+            return APIERR_BADINDEX;
+        deleted[static_cast<std::size_t>(position)] = true;
+    }
+    if (indexes.empty())
+        return NoError;
+    std::size_t kept = 0;
+    for (std::size_t position = 0; position < list.size(); ++position) {
+        if (deleted[position])
+            continue;
+        if (kept != position)
+            list[kept] = std::move(list[position]);
+        ++kept;
+    }
+    list.resize(kept);
+    // The other attributes moved up in the list: the index finds them anew.
+    indexDirty_ = true;
+    return NoError;
+}
+
 // ---- Attribute folders ----
 
 GSErrCode Host::GetAttributeFolderContent(const API_AttributeFolder& folder, API_AttributeFolderContent& content)

@@ -1,5 +1,7 @@
 // The host's function table. Every slot is a wrapper that journals the call, asks the fault
 // plan, and only then hands the call to the host's service: a failed call changes nothing.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -73,24 +75,36 @@ std::string Describe(const API_PropertyDefinition& definition)
     return Describe(definition.name);
 }
 
-std::string Describe(const API_Attr_Head& head)
+Int32 IndexValue(API_AttributeIndex index)
 {
-    return "\"" + std::string(head.name, strnlen(head.name, sizeof head.name)) + "\"";
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    return index.ToInt32();
+#else
+    return index;
+#endif
 }
 
-// An attribute record by its type number and what names it: the index, or else the name.
+// An attribute head by its type number and what names it: the index, or else the name.
+std::string Describe(const API_Attr_Head& head)
+{
+    const Int32 index = IndexValue(head.index);
+    return std::to_string(static_cast<Int32>(head.typeID)) + ":" +
+           (index != 0 ? "#" + std::to_string(index)
+                       : "\"" + std::string(head.name, strnlen(head.name, sizeof head.name)) + "\"");
+}
+
 std::string Describe(const API_Attribute* attribute)
 {
-    if (attribute == nullptr)
-        return "null";
-    const API_Attr_Head& head = attribute->header;
-#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
-    const Int32 index = head.index.ToInt32();
-#else
-    const Int32 index = head.index;
-#endif
-    return std::to_string(static_cast<Int32>(head.typeID)) + ":" +
-           (index != 0 ? "#" + std::to_string(index) : Describe(head));
+    return attribute == nullptr ? "null" : Describe(attribute->header);
+}
+
+// A list of attribute indexes is shown with its indexes, in order: they name what the host acts on.
+[[maybe_unused]] std::string Describe(const GS::Array<API_AttributeIndex>& indexes)
+{
+    std::string text;
+    for (const API_AttributeIndex& index : indexes)
+        text += (text.empty() ? "#" : ", #") + std::to_string(IndexValue(index));
+    return "[" + text + "]";
 }
 
 [[maybe_unused]] std::string Describe(const API_AttributeFolder& folder)
@@ -124,6 +138,12 @@ HOST_IF_PRESENT(
 std::string Describe(const API_Elem_Head& head)
 {
     return Describe(head.guid);
+}
+
+// An element type by its type and variation numbers.
+[[maybe_unused]] std::string Describe(const API_ElemType& type)
+{
+    return std::to_string(static_cast<Int32>(type.typeID)) + ":" + std::to_string(type.variationID);
 }
 
 // A callback is shown as a pointer (it would otherwise turn into a bool).
@@ -313,6 +333,14 @@ HOST_IF_PRESENT(
     26, 26, GSErrCode Service_ACAPI_Goodies_NeigIDToElemType(API_NeigID, API_ElemType*) { return APIERR_NOTSUPPORTED; })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_Element_NeigIDToElemType(API_NeigID, API_ElemType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    26, 26, GSErrCode Service_ACAPI_Goodies_GetElemTypeName(const API_ElemType& type, GS::UniString& name) {
+        return TheHost().GetElemTypeName(type.typeID, &name);
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Element_GetElemTypeName(const API_ElemType& type, GS::UniString& name) {
+        return TheHost().GetElemTypeName(type.typeID, &name);
+    })
 HOST_IF_PRESENT(
     23, 26, GSErrCode Service_ACAPI_Element_Tool(const GS::Array<API_Guid>&, API_ToolCmdID, void*) {
         return APIERR_NOTSUPPORTED;
@@ -572,6 +600,21 @@ GSErrCode Service_ACAPI_Attribute_SetProperty(const API_Attr_Head& head, const A
     return TheHost().SetAttributeProperty(head, property);
 }
 
+GSErrCode Service_ACAPI_Attribute_Delete(const API_Attr_Head& head)
+{
+    return TheHost().DeleteAttribute(head);
+}
+
+HOST_IF_PRESENT(
+    23, 25, GSErrCode Service_ACAPI_Attribute_DeleteMore(const API_Attr_Head& head, GSPtr indexBlock) {
+        return TheHost().DeleteAttributes(head, indexBlock);
+    })
+HOST_IF_PRESENT(
+    26, 27,
+    GSErrCode Service_ACAPI_Attribute_DeleteMore(API_AttrTypeID type, const GS::Array<API_AttributeIndex>& indexes) {
+        return TheHost().DeleteAttributes(type, indexes);
+    })
+
 HOST_IF_PRESENT(
     26, 27,
     GSErrCode Service_ACAPI_Attribute_GetFolderContent(const API_AttributeFolder& folder,
@@ -588,12 +631,21 @@ HOST_IF_PRESENT(
                                            const GS::Array<API_Guid>& attributeIds, const API_AttributeFolder& target) {
         return TheHost().MoveAttributes(folders, attributeIds, target);
     })
-HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_Goodies(API_GoodiesID code, void* par1, void* par2, void*, void*) {
-        if (code == APIAny_UI2ElemPriorityID)
-            return TheHost().ConvertPriority(static_cast<const Int32*>(par1), static_cast<Int32*>(par2));
-        return APIERR_NOTSUPPORTED;
-    })
+// Hosts 23 to 26 (those without grouped functions) serve small services by function code.
+#if !HOST_HAS_GROUPED_FUNCTIONS
+GSErrCode Service_ACAPI_Goodies(API_GoodiesID code, void* par1, void* par2, void*, void*)
+{
+    if (code == APIAny_UI2ElemPriorityID)
+        return TheHost().ConvertPriority(static_cast<const Int32*>(par1), static_cast<Int32*>(par2));
+#if !HOST_HAS_ELEM_TYPE_RECORD
+    // The type comes as the value of the first parameter itself.
+    if (code == APIAny_GetElemTypeNameID)
+        return TheHost().GetElemTypeName(static_cast<API_ElemTypeID>(reinterpret_cast<std::intptr_t>(par1)),
+                                         static_cast<GS::UniString*>(par2));
+#endif
+    return APIERR_NOTSUPPORTED;
+}
+#endif
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_Element_UI2ElemPriority(Int32* uiPriority, Int32* elemPriority) {
         return TheHost().ConvertPriority(uiPriority, elemPriority);
@@ -677,18 +729,23 @@ std::string Host::WhyNoFaultTarget(const std::string& name)
 #undef HOST_FUNCTION
 #undef HOST_VARIADIC_FUNCTION
     };
+    // A function listed once per form is there when any of its forms is.
+    int first = 0;
+    int last = 0;
     for (const Function& function : functions) {
         if (name != function.name)
             continue;
         if (function.first <= HostVersion && HostVersion <= function.last)
             return std::string();
-        const std::string versions =
-            function.first == function.last
-                ? "only host " + std::to_string(function.first) + " has it"
-                : "hosts " + std::to_string(function.first) + " to " + std::to_string(function.last) + " have it";
-        return "host " + std::to_string(HostVersion) + " has no function " + name + " (" + versions + ")";
+        first = first == 0 ? function.first : std::min(first, function.first);
+        last = std::max(last, function.last);
     }
-    return "no host function or class-library operation is called " + name;
+    if (first == 0)
+        return "no host function or class-library operation is called " + name;
+    const std::string versions = first == last
+                                     ? "only host " + std::to_string(first) + " has it"
+                                     : "hosts " + std::to_string(first) + " to " + std::to_string(last) + " have it";
+    return "host " + std::to_string(HostVersion) + " has no function " + name + " (" + versions + ")";
 }
 
 const HostFunctionTable& Host::FunctionTable()

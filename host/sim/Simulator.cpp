@@ -381,4 +381,23 @@ GSErrCode Host::RequireUndoScope() const
     return inUndoableCommand_ ? NoError : APIERR_NEEDSUNDOSCOPE;
 }
 
+GSErrCode Host::GetElemTypeName(API_ElemTypeID type, GS::UniString* name) const
+{
+    // The names the host shows for the element types it knows.
+    static const struct {
+        API_ElemTypeID type;
+        const char* name;
+    } names[] = {{API_WallID, "Wall"}, {API_ColumnID, "Column"}, {API_BeamID, "Beam"}, {API_WindowID, "Window"},
+                 {API_DoorID, "Door"}, {API_ObjectID, "Object"}, {API_LampID, "Lamp"}, {API_SlabID, "Slab"}};
+    if (name == nullptr)
+        return APIERR_BADPARS;
+    for (const auto& each : names) {
+        if (each.type == type) {
+            *name = GS::UniString(each.name);
+            return NoError;
+        }
+    }
+    return APIERR_BADPARS;
+}
+
 }  // namespace hostsim

@@ -110,6 +110,9 @@ public:
     GSErrCode CallUndoableCommand(const GS::UniString& name, const APICommand& command);
     GSErrCode WriteReport(const char* format, Int32 withDialog, va_list arguments);
     GSErrCode KeepInMemory(bool keep);
+    // The display name of an element type; a type the host does not name gives APIERR_BADPARS and
+    // leaves `name` as it was.
+    GSErrCode GetElemTypeName(API_ElemTypeID type, GS::UniString* name) const;
     // Changing services call this first: outside an undoable command they are refused.
     GSErrCode RequireUndoScope() const;
 
@@ -153,6 +156,15 @@ public:
     GSErrCode GetAttributePropertyValue(const API_Attr_Head& head, const API_Guid& definitionGuid,
                                         API_Property& property);
     GSErrCode SetAttributeProperty(const API_Attr_Head& head, const API_Property& property);
+    // Deletion: the attribute a head names, or the attributes of a type at the indexes given (up to
+    // host 25 in a host memory block of whole indexes, with a head that gives the type). All or
+    // nothing: an index that names no attribute deletes none.
+    GSErrCode DeleteAttribute(const API_Attr_Head& head);
+#if HOST_HAS_INDEX_LIST_DELETION
+    GSErrCode DeleteAttributes(API_AttrTypeID type, const GS::Array<API_AttributeIndex>& indexes);
+#else
+    GSErrCode DeleteAttributes(const API_Attr_Head& head, GSConstPtr indexBlock);
+#endif
     GSErrCode GetAttributeFolderContent(const API_AttributeFolder& folder, API_AttributeFolderContent& content);
     GSErrCode CreateAttributeFolder(API_AttributeFolder& folder);
     GSErrCode MoveAttributes(const GS::Array<API_AttributeFolder>& folders, const GS::Array<API_Guid>& attributeIds,
@@ -168,6 +180,7 @@ private:
     // The index of the project as it is now, rebuilt when the project changed behind it.
     const ProjectIndex& Index();
     GSErrCode FindAttribute(const API_Attr_Head& head, AttributeType* type, Attribute** attribute);
+    GSErrCode DeleteAttributesAt(AttributeType type, const std::vector<Int32>& indexes);
     // Creation and modification with what either kind of call hands over beyond the record.
     GSErrCode CreateAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
                                   const API_AttributeDefExt* defsExt);

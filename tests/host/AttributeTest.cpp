@@ -1,7 +1,9 @@
 // The host's attribute services as a bundle calls them: lookups, creation and modification with
-// the definition's handles (a composite's skins and lines through the extended calls), classification and property
-// values of attributes, attribute folders.
+// the definition's handles (a composite's skins and lines through the extended calls), deletion, classification and
+// property values of attributes, attribute folders.
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -157,6 +159,153 @@ TEST_F(Attributes, UndoForgetsWhatTheCommandCreated)
     API_Attribute again = Record(API_LayerID, "Walls");
     ASSERT_EQ(Create(again), NoError);
     EXPECT_EQ(IndexOf(again.header.index), 1);
+}
+
+// ---- Deletion ----
+
+// Layers "A", "B" and "C" at indexes 1 to 3.
+class AttributeDeletion : public Attributes {
+protected:
+    void SetUp() override
+    {
+        Attributes::SetUp();
+        for (const char* name : {"A", "B", "C"}) {
+            layers.push_back(Record(API_LayerID, name));
+            ASSERT_EQ(Create(layers.back()), NoError);
+        }
+    }
+
+    std::vector<API_Attribute> layers;
+};
+
+// What became of a layer: its name when its index, GUID and name all still find it, "gone" when
+// none of them does, "stale" otherwise.
+std::string WhatBecameOf(const API_Attribute& layer)
+{
+    API_Attribute byIndex = Record(API_LayerID);
+    byIndex.header.index = layer.header.index;
+    API_Attribute byGuid = Record(API_LayerID);
+    byGuid.header.guid = layer.header.guid;
+    API_Attribute byName = Record(API_LayerID, layer.header.name);
+    int found = 0;
+    for (API_Attribute* read : {&byIndex, &byGuid, &byName})
+        if (Table().ACAPI_Attribute_Get(read) == NoError && read->header.guid == layer.header.guid &&
+            IndexOf(read->header.index) == IndexOf(layer.header.index))
+            ++found;
+    return found == 3 ? layer.header.name : found == 0 ? "gone" : "stale";
+}
+
+std::vector<std::string> WhatBecameOf(const std::vector<API_Attribute>& layers)
+{
+    std::vector<std::string> names;
+    for (const API_Attribute& layer : layers)
+        names.push_back(WhatBecameOf(layer));
+    return names;
+}
+
+API_Attr_Head LayerHead(const std::function<void(API_Attr_Head&)>& naming)
+{
+    API_Attr_Head head = Record(API_LayerID).header;
+    naming(head);
+    return head;
+}
+
+GSErrCode DeleteByIndexes(API_AttrTypeID type, std::initializer_list<Int32> indexes)
+{
+    GS::Array<API_AttributeIndex> list;
+    for (const Int32 index : indexes)
+        list.Push(API_AttributeIndex(index));
+    return Table().ACAPI_Attribute_DeleteMore(type, list);
+}
+
+struct DeletionCase : testsupport::NamedCase {
+    std::function<GSErrCode(const std::vector<API_Attribute>& layers)> deletion;
+    GSErrCode answer;
+    std::vector<std::string> left;
+};
+
+class Deletion : public AttributeDeletion, public ::testing::WithParamInterface<DeletionCase> {};
+
+// All or nothing; what is left is found by index, GUID and name as before.
+TEST_P(Deletion, TakesTheNamedAttributesOutOfTheProject)
+{
+    EXPECT_EQ(InCommand([&] { return GetParam().deletion(layers); }), GetParam().answer);
+    EXPECT_EQ(WhatBecameOf(layers), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, Deletion,
+    ::testing::ValuesIn(std::vector<DeletionCase>{
+        {{"OneByIndex"},
+         [](const std::vector<API_Attribute>& l) {
+             return Table().ACAPI_Attribute_Delete(LayerHead([&](API_Attr_Head& h) { h.index = l[1].header.index; }));
+         },
+         NoError,
+         {"A", "gone", "C"}},
+        {{"OneByGuid"},
+         [](const std::vector<API_Attribute>& l) {
+             return Table().ACAPI_Attribute_Delete(LayerHead([&](API_Attr_Head& h) { h.guid = l[0].header.guid; }));
+         },
+         NoError,
+         {"gone", "B", "C"}},
+        {{"OneByName"},
+         [](const std::vector<API_Attribute>&) {
+             return Table().ACAPI_Attribute_Delete(LayerHead([](API_Attr_Head& h) { std::strcpy(h.name, "C"); }));
+         },
+         NoError,
+         {"A", "B", "gone"}},
+        {{"OneByAnUnknownIndex"},
+         [](const std::vector<API_Attribute>&) {
+             return Table().ACAPI_Attribute_Delete(
+                 LayerHead([](API_Attr_Head& h) { h.index = API_AttributeIndex(9); }));
+         },
+         APIERR_BADINDEX,
+         {"A", "B", "C"}},
+        {{"OneByAnUnknownName"},
+         [](const std::vector<API_Attribute>&) {
+             return Table().ACAPI_Attribute_Delete(LayerHead([](API_Attr_Head& h) { std::strcpy(h.name, "D"); }));
+         },
+         APIERR_BADNAME,
+         {"A", "B", "C"}},
+        {{"SeveralInAnyOrder"},
+         [](const std::vector<API_Attribute>&) {
+             return DeleteByIndexes(API_LayerID, {3, 1});
+         },
+         NoError,
+         {"gone", "B", "gone"}},
+        {{"SeveralWithAnIndexTwice"},
+         [](const std::vector<API_Attribute>&) {
+             return DeleteByIndexes(API_LayerID, {2, 2});
+         },
+         NoError,
+         {"A", "gone", "C"}},
+        {{"SeveralWithOneUnknownIndex"},
+         [](const std::vector<API_Attribute>&) {
+             return DeleteByIndexes(API_LayerID, {1, 9});
+         },
+         APIERR_BADINDEX,
+         {"A", "B", "C"}},
+        {{"NoneOfAnEmptyList"},
+         [](const std::vector<API_Attribute>&) { return DeleteByIndexes(API_LayerID, {}); },
+         NoError,
+         {"A", "B", "C"}},
+        {{"SeveralOfAnUnknownType"},
+         [](const std::vector<API_Attribute>&) { return DeleteByIndexes(static_cast<API_AttrTypeID>(99), {1}); },
+         APIERR_BADPARS,
+         {"A", "B", "C"}},
+    }),
+    testsupport::CaseName());
+
+TEST_F(AttributeDeletion, FreesTheNameAndIsUndoneWithItsCommand)
+{
+    ASSERT_EQ(InCommand([] { return DeleteByIndexes(API_LayerID, {2}); }), NoError);
+    API_Attribute again = Record(API_LayerID, "B");
+    ASSERT_EQ(Create(again), NoError);
+    EXPECT_NE(again.header.guid, layers[1].header.guid);
+
+    ASSERT_EQ(host.Undo(), NoError);
+    ASSERT_EQ(host.Undo(), NoError);
+    EXPECT_EQ(WhatBecameOf(layers), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 // Fill line handles as a caller allocates them: `lines` items, then `lengths` part lengths.
@@ -814,6 +963,13 @@ INSTANTIATE_TEST_SUITE_P(
              return Table().ACAPI_Attribute_CreateFolder(folder);
          }},
         {{"Move"}, [] { return Table().ACAPI_Attribute_Move({}, {}, Folder(API_FilltypeID, {})); }},
+        {{"Delete"},
+         [] {
+             API_Attr_Head head = Record(API_FilltypeID).header;
+             head.index = API_AttributeIndex(1);
+             return Table().ACAPI_Attribute_Delete(head);
+         }},
+        {{"DeleteMore"}, [] { return DeleteByIndexes(API_FilltypeID, {1}); }},
         {{"RegisterLibraryPart"},
          [] {
              API_LibPart part{};

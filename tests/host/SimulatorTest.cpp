@@ -128,6 +128,15 @@ TEST(SimulatedHost, InjectedFaultsFailTheChosenCallOnlyAndChangeNothing)
     EXPECT_EQ(calls[2].args, std::vector<std::string>{"true"});
 }
 
+// A function whose parameters changed between versions is listed once per form; either form makes
+// it a function of the versions it covers.
+TEST(SimulatedHost, AFunctionWithOneFormPerVersionRangeCanBeMadeToFailInEachOfThem)
+{
+    EXPECT_EQ(hostsim::Host::WhyNoFaultTarget("ACAPI_Attribute_DeleteMore"), "");
+    EXPECT_EQ(hostsim::Host::WhyNoFaultTarget("ACAPI_Goodies_GetElemTypeName"),
+              "host 27 has no function ACAPI_Goodies_GetElemTypeName (only host 26 has it)");
+}
+
 TEST(SimulatedHost, ReportsAreFormattedAndJournaledWithTheirAlertFlag)
 {
     hostsim::Host host;

@@ -1,7 +1,7 @@
 #pragma once
 // The support library bound in this process to a fresh simulated host of this build's version; no
-// bundle and no resources are needed. The program links BoundSupportLibrary.cpp, which gives the
-// glue the entry points of an add-on that registers nothing.
+// bundle and no resources are needed. The program links AddOnEntryPoints.cpp, which gives the glue
+// the entry points of an add-on that registers nothing.
 #include <gtest/gtest.h>
 
 #include "HostBinding.hpp"

@@ -14,6 +14,7 @@
 #include "Simulator.hpp"
 #include "TestSupport.hpp"
 #include "generic/Element.hpp"
+#include "generic/HostUtils.hpp"
 #include "generic/LibraryManager.hpp"
 #include "generic/LibraryPart.hpp"
 
@@ -447,6 +448,17 @@ const WrapperCase wrapperCases[] = {
      ON_HOST("ACAPI_LibraryManagement_AddLibraries", "ACAPI_Environment"),
      ON_HOST((Args{{0, "ptr"}}),
              (Args{{0, Code("ALIB")}, {1, "ptr"}, {2, "null"}}))},
+
+    // Attributes
+    {{"AttributeDelete"},
+     [] {
+         API_Attr_Head head{};
+         head.typeID = API_LayerID;
+         head.index = ulbar::CreateAttributeIndex(4);
+         return ulbar::Attribute_Delete(head);
+     },
+     "ACAPI_Attribute_Delete",
+     {{0, std::to_string(API_LayerID) + ":#4"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Support, Wrappers, ::testing::ValuesIn(wrapperCases), testsupport::CaseName());

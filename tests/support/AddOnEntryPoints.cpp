@@ -1,4 +1,5 @@
-// The entry points the glue hands the host: this program is no add-on.
+// The glue linked into the support library's test programs hands the host an add-on's entry
+// points; these programs are no add-on.
 #include "ACAPI.hpp"
 
 API_AddonType CheckEnvironment(API_EnvirParams*)
