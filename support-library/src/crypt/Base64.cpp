@@ -32,13 +32,13 @@ void PutPair(char* to, std::uint32_t value)
     std::memcpy(to, PairTable[value & 0xFFF].data(), 2);
 }
 
-// Six bytes from `from` on, as the top 48 bits of the answer; reads eight.
+// Six bytes from `from` on, as the top 48 bits of the answer; reads eight. One load and a byte
+// swap (the hosts are little-endian).
 std::uint64_t LoadSixOfEight(const unsigned char* from)
 {
     std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-        bits = (bits << 8) | from[k];
-    return bits;
+    std::memcpy(&bits, from, sizeof bits);
+    return __builtin_bswap64(bits);
 }
 
 // Characters of the text for `length` bytes, or 0 when that count (plus the terminating zero) does
@@ -53,9 +53,17 @@ std::size_t EncodedLength(std::size_t length)
 
 // ---- Decoding ----
 
-// Each character's 6-bit value placed where it lands in the 24 bits of its group, one table per
-// place in the group, so that a group is four lookups or-ed together. A character outside the
-// alphabet ('=' included) answers Foreign, a bit above the 24, so one test finds it in the group.
+// A group's 24 bits as a 32-bit word whose bytes, stored little-endian (as the hosts are), are
+// the group's three bytes in order and a fourth byte.
+constexpr std::uint32_t InMemoryOrder(std::uint32_t bits)
+{
+    return ((bits >> 16) & 0xFF) | (bits & 0xFF00) | ((bits & 0xFF) << 16);
+}
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the decoder stores groups little-endian");
+
+// Each character's 6-bit value placed where it lands in its group's word, one table per place in
+// the group, so that a group is four lookups or-ed together. A character outside the alphabet
+// ('=' included) answers Foreign, a bit of the fourth byte, so that one test finds it in a group.
 constexpr std::uint32_t Foreign = 0x01000000;
 
 using PlaceTable = std::array<std::uint32_t, 256>;
@@ -66,7 +74,7 @@ constexpr PlaceTable MakePlaceTable(unsigned shift)
     for (std::size_t c = 0; c < table.size(); ++c)
         table[c] = Foreign;
     for (std::uint32_t value = 0; value < 64; ++value)
-        table[static_cast<unsigned char>(b64_table[value])] = value << shift;
+        table[static_cast<unsigned char>(b64_table[value])] = InMemoryOrder(value << shift);
     return table;
 }
 
@@ -75,20 +83,38 @@ constexpr PlaceTable Place1 = MakePlaceTable(12);
 constexpr PlaceTable Place2 = MakePlaceTable(6);
 constexpr PlaceTable Place3 = MakePlaceTable(0);
 
+// Each character's 6-bit value, or NoValue outside the alphabet.
+constexpr std::uint8_t NoValue = 0xFF;
+
+constexpr std::array<std::uint8_t, 256> MakeValueTable()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = NoValue;
+    for (std::uint8_t value = 0; value < 64; ++value)
+        table[static_cast<unsigned char>(b64_table[value])] = value;
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> ValueTable = MakeValueTable();
+
+std::uint32_t GroupWord(const unsigned char* from)
+{
+    return Place0[from[0]] | Place1[from[1]] | Place2[from[2]] | Place3[from[3]];
+}
+
+// Writes a valid group's three bytes and a zero byte that the next group or the terminating zero
+// overwrites.
+void PutGroup(unsigned char* to, std::uint32_t word)
+{
+    std::memcpy(to, &word, sizeof word);
+}
+
 // Bytes for `characters` accepted characters: three per full group, n - 1 for a last group of n.
 std::size_t DecodedLength(std::size_t characters)
 {
     const std::size_t rest = characters % GroupCharacters;
     return characters / GroupCharacters * GroupBytes + (rest > 1 ? rest - 1 : 0);
-}
-
-// Writes the group's 24 bits as three bytes and one more byte that the next group or the
-// terminating zero overwrites.
-void PutGroup(unsigned char* to, std::uint32_t bits)
-{
-    const unsigned char bytes[4] = {static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 8),
-                                    static_cast<unsigned char>(bits), 0};
-    std::memcpy(to, bytes, sizeof bytes);
 }
 
 }  // namespace
@@ -153,13 +179,24 @@ unsigned char* B64_Decode(const char* text, size_t length, size_t* decodedSize)
     const auto* in = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* const end = in + readable;
     unsigned char* out = data;
-    // Whole groups until one holds a character that ends the reading. Each group writes four bytes,
-    // its fourth inside the block: the next group's first or, after the last, the terminating zero.
-    while (end - in >= static_cast<std::ptrdiff_t>(GroupCharacters)) {
-        const std::uint32_t bits = Place0[in[0]] | Place1[in[1]] | Place2[in[2]] | Place3[in[3]];
-        if ((bits & Foreign) != 0)
+    // Whole groups until one holds a character that ends the reading, two at a time while there
+    // are two. Each group writes four bytes, its fourth inside the block: the next group's first
+    // or, after the last, the terminating zero.
+    while (end - in >= static_cast<std::ptrdiff_t>(2 * GroupCharacters)) {
+        const std::uint32_t first = GroupWord(in);
+        const std::uint32_t second = GroupWord(in + GroupCharacters);
+        if (((first | second) & Foreign) != 0)
             break;
-        PutGroup(out, bits);
+        PutGroup(out, first);
+        PutGroup(out + GroupBytes, second);
+        in += 2 * GroupCharacters;
+        out += 2 * GroupBytes;
+    }
+    while (end - in >= static_cast<std::ptrdiff_t>(GroupCharacters)) {
+        const std::uint32_t word = GroupWord(in);
+        if ((word & Foreign) != 0)
+            break;
+        PutGroup(out, word);
         in += GroupCharacters;
         out += GroupBytes;
     }
@@ -167,8 +204,8 @@ unsigned char* B64_Decode(const char* text, size_t length, size_t* decodedSize)
     // end or before the character that ends the reading.
     std::size_t count = 0;
     std::uint32_t bits = 0;
-    while (in != end && count < GroupCharacters - 1 && (Place3[*in] & Foreign) == 0) {
-        bits |= Place3[*in] << (18 - 6 * count);
+    while (in != end && count < GroupCharacters - 1 && ValueTable[*in] != NoValue) {
+        bits |= std::uint32_t{ValueTable[*in]} << (18 - 6 * count);
         ++count;
         ++in;
     }
