@@ -17,6 +17,8 @@ public:
     USize GetSize() const { return static_cast<USize>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
     void Clear() { items_.clear(); }
+    // Makes room for `capacity` items without adding any.
+    void SetCapacity(USize capacity) { items_.reserve(capacity); }
     void Push(const T& item) { items_.push_back(item); }
     void Push(T&& item) { items_.push_back(std::move(item)); }
     void Insert(USize index, const T& item) { items_.insert(items_.begin() + Checked(index, true), item); }

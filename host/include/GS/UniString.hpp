@@ -23,6 +23,8 @@ public:
         explicit CStr(std::string bytes) : bytes_(std::move(bytes)) {}
         const char* Get() const { return bytes_.c_str(); }
         operator const char*() const { return bytes_.c_str(); }
+        // The bytes before the terminating zero, a NUL inside the text included.
+        std::size_t GetLength() const { return bytes_.size(); }
 
     private:
         std::string bytes_;
@@ -37,6 +39,8 @@ public:
     USize GetLength() const { return static_cast<USize>(units_.size()); }
     bool IsEmpty() const { return units_.empty(); }
     void Clear() { units_.clear(); }
+    // Makes room for `capacity` code units without adding any.
+    void SetCapacity(USize capacity) { units_.reserve(capacity); }
 
     CStr ToCStr(CharCode charCode = CC_Default) const;
     // The UTF-16 units, NUL-terminated; valid while the string is unchanged.
