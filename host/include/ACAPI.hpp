@@ -283,7 +283,7 @@ struct API_Coord3D {
     double z;
 };
 
-// A straight piece from c1 to c2.
+// A straight segment from c1 to c2.
 struct API_Sector {
     API_Coord c1;
     API_Coord c2;

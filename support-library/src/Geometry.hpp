@@ -84,7 +84,7 @@ API_Sector SwapEnds(const API_Sector& s);
 // Brings the angle into [0, 2 pi).
 void NormalizeRad0To2PI(double& angle);
 
-// The part of s1 that s2, running in s1's direction, covers when projected onto s1's line.
+// The stretch of s1 that s2, running in s1's direction, covers when projected onto s1's line.
 API_Sector GetMinimalProjectedSector(const API_Sector& s1, const API_Sector& s2);
 
 // The direction angle from `from` to `to`: in [0, 2 pi), or (-pi, pi] when allowNegative; 0 for two points

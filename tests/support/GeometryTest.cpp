@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testsupport::CaseName());
 
-// ---- The covered part of a sector ----------------------------------------------------------------
+// ---- The covered stretch of a sector -------------------------------------------------------------
 
 struct ProjectedSectorCase : testsupport::NamedCase {
     API_Sector onto;
