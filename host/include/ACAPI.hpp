@@ -277,6 +277,18 @@ struct API_Coord {
     double y;
 };
 
+struct API_Coord3D {
+    double x;
+    double y;
+    double z;
+};
+
+// A straight segment from c1 to c2.
+struct API_Sector {
+    API_Coord c1;
+    API_Coord c2;
+};
+
 // What every attribute record starts with. An attribute is read by its type and index, by its
 // GUID, or (with neither) by its type and 8-bit name.
 struct API_Attr_Head {
