@@ -120,6 +120,37 @@ inline std::vector<std::string> FolderEntries(const std::filesystem::path& folde
     return names;
 }
 
+// A program `name` in `folder` that only records how it was called: each call appends its
+// argument count and then each argument to the file `record`, every one ended by a NUL byte.
+inline void WriteRecordingProgram(const std::filesystem::path& folder, const std::string& name,
+                                  const std::string& record)
+{
+    const std::filesystem::path program = folder / name;
+    std::ofstream script(program, std::ios::binary | std::ios::trunc);
+    script << "#!/bin/sh\n"
+           << "{ printf '%s\\0' \"$#\"; for argument in \"$@\"; do printf '%s\\0' \"$argument\"; done; } >> '" << record
+           << "'\n";
+    script.close();
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+// The calls a recording program recorded, each as its arguments; empty when it was never called.
+inline std::vector<std::vector<std::string>> RecordedCalls(const std::string& record)
+{
+    std::ifstream file(record, std::ios::binary);
+    std::vector<std::string> fields;
+    for (std::string field; std::getline(file, field, '\0');)
+        fields.push_back(field);
+    std::vector<std::vector<std::string>> calls;
+    for (std::size_t at = 0; at < fields.size();) {
+        const std::size_t count = std::stoul(fields[at++]);
+        calls.emplace_back(fields.begin() + static_cast<long>(std::min(at, fields.size())),
+                           fields.begin() + static_cast<long>(std::min(at + count, fields.size())));
+        at += count;
+    }
+    return calls;
+}
+
 inline std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
