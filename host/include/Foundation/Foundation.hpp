@@ -8,6 +8,7 @@
 // innermost autorelease pool of the thread, which gives it back when it is drained. Code that
 // runs inside no pool of its own autoreleases into the host's pool, which the host drains after
 // each command it runs.
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ protected:
 
 private:
     Kind kind_;
-    long references_ = 1;
+    std::atomic<long> references_{1};
 };
 
 class NSString : public NSObject {
