@@ -1,13 +1,18 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +62,94 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Sets one environment variable (or unsets it, for no value) while the object lives; then puts
+// back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name))
+    {
+        if (const char* old = std::getenv(name_.c_str()))
+            old_ = old;
+        if (value)
+            ::setenv(name_.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ~ScopedVariable()
+    {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Makes a folder the working folder while the object lives; then goes back.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedWorkingFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(old_, ignored);
+    }
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A program `name` in `folder` that only records how it was called: each call appends its
+// argument count and then each argument to the file `record`, every one ended by a NUL byte.
+inline void WriteRecordingProgram(const std::filesystem::path& folder, const std::string& name,
+                                  const std::string& record)
+{
+    const std::filesystem::path program = folder / name;
+    std::ofstream script(program, std::ios::binary | std::ios::trunc);
+    script << "#!/bin/sh\n"
+           << "{ printf '%s\\0' \"$#\"; for argument in \"$@\"; do printf '%s\\0' \"$argument\"; done; } >> '" << record
+           << "'\n";
+    script.close();
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+}
+
+// The calls a recording program recorded, each as its arguments; empty when it was never called.
+inline std::vector<std::vector<std::string>> RecordedCalls(const std::string& record)
+{
+    std::ifstream file(record, std::ios::binary);
+    std::vector<std::string> fields;
+    for (std::string field; std::getline(file, field, '\0');)
+        fields.push_back(field);
+    std::vector<std::vector<std::string>> calls;
+    for (std::size_t at = 0; at < fields.size();) {
+        const std::size_t count = std::stoul(fields[at++]);
+        calls.emplace_back(fields.begin() + static_cast<long>(std::min(at, fields.size())),
+                           fields.begin() + static_cast<long>(std::min(at + count, fields.size())));
+        at += count;
+    }
+    return calls;
+}
 
 inline std::string ReadFile(const std::string& path)
 {

@@ -1,11 +1,15 @@
 #include "Porix.hpp"
 
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 
+#include "BM/Memory.hpp"
 #include "Importer.hpp"
 #include "RS/Resources.hpp"
 #include "generic/Interface.hpp"
+#include "utils/IOUtils.hpp"
 
 namespace {
 
@@ -22,6 +26,7 @@ constexpr GSFlags NoMenuFlags = 0;
 constexpr Int32 ImportItem = 1;
 constexpr Int32 ManualItem = 2;
 constexpr short ResourceStringType = 0;
+constexpr const char* ManualFileName = "PorixManual.pdf";
 
 void ReportUnexpected(const char* what) noexcept
 {
@@ -45,6 +50,17 @@ Result Guarded(Body body, Result onException) noexcept
         ReportUnexpected("unknown exception");
     }
     return onException;
+}
+
+// ASCII characters that the shell reads as themselves in a word.
+bool IsPlainForTheShell(GS::UniChar unit)
+{
+    if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9'))
+        return true;
+    for (const char16_t* plain = u"_./,:@%+=-"; *plain != 0; ++plain)
+        if (unit == *plain)
+            return true;
+    return false;
 }
 
 void RunMenuItem(const API_MenuParams& menuParams)
@@ -131,7 +147,56 @@ int Do_SearchUpdate()
     return 0;
 }
 
-void Do_ShowManual() {}
+void Do_ShowManual()
+{
+    // A location that could not be built is passed on as far as it got: the existence test decides.
+    IO::Location manual;
+    if (ACAPI_GetOwnLocation(&manual) == NoError && manual.DeleteLastLocalName() == NoError)
+        manual.AppendToLocal(IO::Name(ManualFileName));
+    OpenFileWithSystem(manual);
+}
+
+int OpenFileWithSystem(const IO::Location& location)
+{
+    if (!ulbar::IsFileExist(location))
+        return 0;
+    system_shell(GS::UniString("open ") + macintosh_filepath_update(location.ToDisplayText()));
+    return 0;
+}
+
+GS::UniString macintosh_filepath_update(GS::UniString path)
+{
+    // Whatever the add-on's folder is called, the shell must see one word that is exactly the path:
+    // a backslash keeps any other ASCII character literal, except the newline, which a backslash
+    // would remove, so it goes into single quotes. Bytes of UTF-8 sequences mean nothing to the
+    // shell.
+    GS::UniString escaped;
+    for (USize i = 0; i < path.GetLength(); ++i) {
+        const GS::UniChar unit = path[i];
+        if (unit == u'\n') {
+            escaped.Append(GS::UniString("'\n'"));
+            continue;
+        }
+        if (unit < 0x80 && !IsPlainForTheShell(unit))
+            escaped.Append(u'\\');
+        escaped.Append(unit);
+    }
+    return escaped;
+}
+
+void system_shell(GS::UniString commandLine)
+{
+    const GS::UniString::CStr bytes = commandLine.ToCStr(GS::CC_Default);
+    const std::size_t size = std::strlen(bytes.Get()) + 1;
+    char* buffer = static_cast<char*>(GS_malloc(size));
+    if (buffer == nullptr)
+        return;
+    std::memcpy(buffer, bytes.Get(), size);
+    // The shell's and the command's own failures are not learnt.
+    const int ignored = std::system(buffer);
+    static_cast<void>(ignored);
+    GS_free(buffer);
+}
 
 void Do_ImportMaterials()
 {

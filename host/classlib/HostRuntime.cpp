@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "HostPlatform.hpp"
+
 namespace host {
 
 namespace {
@@ -223,6 +225,7 @@ void ResetRuntime()
     TheJournal().SetListener(nullptr);
     TheFaultPlan().Clear();
     TheAlertAnswers().Clear();
+    SetWebAddressOpener(nullptr);
 }
 
 void JournalEvent(JournalEntry::Kind kind, const std::string& name, const std::string& text)

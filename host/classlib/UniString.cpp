@@ -1,6 +1,8 @@
 #include "GS/UniString.hpp"
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace GS {
@@ -190,6 +192,24 @@ UniString::UniString(const char* text, CharCode /*charCode*/)
 UniString::UniString(const std::string& text, CharCode /*charCode*/) : units_(Utf8ToUtf16(text.data(), text.size())) {}
 
 UniString::UniString(const UniChar* text) : units_(text == nullptr ? std::u16string() : std::u16string(text)) {}
+
+UniString UniString::Printf(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::string bytes;
+    if (length > 0) {
+        bytes.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(bytes.data(), bytes.size(), format, arguments);
+        bytes.resize(static_cast<std::size_t>(length));
+    }
+    va_end(arguments);
+    return UniString(bytes);
+}
 
 UniString::CStr UniString::ToCStr(CharCode /*charCode*/) const
 {

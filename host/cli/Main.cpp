@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "DesktopOpener.hpp"
 #include "HostErrors.hpp"
+#include "HostPlatform.hpp"
 #include "HostVersion.hpp"
 #include "RunLog.hpp"
 #include "Simulator.hpp"
@@ -133,6 +135,8 @@ void PrintUsage()
               << HostVersion << "\n"
               << "                         or a class-library operation such as IO::File::Open\n"
               << "  --help                 show this text\n"
+              << "\n"
+              << "A web address that an add-on opens is shown and handed to xdg-open.\n"
               << "\n"
               << "exit status:\n"
               << "  0                      every command succeeded\n"
@@ -511,6 +515,8 @@ int Run(const Options& options)
     if (openProject)
         host.GetProject() = std::move(project);
     host.GetJournal().SetListener(PrintEntry);
+    // Unlike the simulated host in tests, the command-line host really opens a web address.
+    host::SetWebAddressOpener([](const std::string& address) { hostsim::OpenWithDesktop(address); });
     for (const Fault& fault : options.faults)
         host.GetFaultPlan().Fail(fault.function, fault.code, fault.nth);
     for (Int32 answer : options.answers)

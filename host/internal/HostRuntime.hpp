@@ -137,7 +137,8 @@ Journal& TheJournal();
 FaultPlan& TheFaultPlan();
 AlertAnswers& TheAlertAnswers();
 
-// Empties the journal, the fault plan and the alert answers.
+// Empties the journal, the fault plan and the alert answers, and leaves web addresses to nobody
+// (HostPlatform.hpp).
 void ResetRuntime();
 
 // Records a class-library or host event that is not a function call.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "HostPlatform.hpp"
 #include "HostResources.hpp"
 
 namespace hostsim {
@@ -241,8 +242,12 @@ GSErrCode Host::RunMenuCommand(GSResID menuList, Int32 item)
     params.menuItemRef.menuResID = menuList;
     params.menuItemRef.itemIndex = item;
     APIMenuCommandProc* handler = menu->handler;
-    return CallAddOn(
+    const GSErrCode result = CallAddOn(
         menu->addOn + " menu handler", [&] { return handler(&params); }, APIERR_GENERAL);
+    // As the host's event loop does after each event, what the add-on autoreleased outside a pool
+    // of its own is given back.
+    host::DrainHostAutoreleasePool();
+    return result;
 }
 
 GSErrCode Host::Undo()

@@ -36,6 +36,9 @@ public:
     UniString(const UniChar* text);
     explicit UniString(std::u16string units) : units_(std::move(units)) {}
 
+    // A text formatted as printf formats it; the format and every %s argument are UTF-8.
+    static UniString Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
     USize GetLength() const { return static_cast<USize>(units_.size()); }
     bool IsEmpty() const { return units_.empty(); }
     void Clear() { units_.clear(); }
