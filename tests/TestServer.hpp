@@ -2,6 +2,7 @@
 // A small web server on loopback that answers what a test scripts, and remembers what was asked.
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -21,36 +22,19 @@ public:
     };
 
     // Port 0: an ephemeral port on 127.0.0.1.
-    explicit TestServer(int port = 0)
+    explicit TestServer(int port = 0) : TestServer(std::make_unique<httplib::Server>(), "http", port) {}
+
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    // HTTPS with the certificate and private key of these PEM files.
+    TestServer(const std::string& certificateFile, const std::string& keyFile, int port = 0)
+        : TestServer(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str()), "https", port)
     {
-        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            Answer answer{404, "<html>not found</html>", ""};
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                requests_.push_back(request.path);
-                auto found = answers_.find(request.path);
-                if (found != answers_.end())
-                    answer = found->second;
-            }
-            response.status = answer.status;
-            if (!answer.redirectTo.empty())
-                response.set_header("Location", answer.redirectTo.find("://") == std::string::npos
-                                                    ? Url(answer.redirectTo)
-                                                    : answer.redirectTo);
-            response.set_content(answer.body, "application/json");
-        });
-        port_ =
-            port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
-        if (port_ <= 0)
-            throw std::runtime_error("the test server cannot listen on 127.0.0.1:" + std::to_string(port));
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+#endif
 
     ~TestServer()
     {
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
@@ -63,22 +47,69 @@ public:
         answers_[path] = std::move(answer);
     }
 
+    // The paths asked for, in order.
     std::vector<std::string> Requests() const
     {
         std::lock_guard<std::mutex> guard(lock_);
         return requests_;
     }
 
-    int Port() const { return port_; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // What was asked for, in order, as the request line named it (with its query).
+    std::vector<std::string> Targets() const
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return targets_;
+    }
+
+    int Port() const
+    {
+        return port_;
+    }
+    std::string Url(const std::string& path) const
+    {
+        return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
-    httplib::Server server_;
+    TestServer(std::unique_ptr<httplib::Server> server, std::string scheme, int port)
+        : server_(std::move(server)), scheme_(std::move(scheme))
+    {
+        if (!server_->is_valid())
+            throw std::runtime_error("the test server cannot be made (certificate or key unreadable?)");
+        server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Answer answer{404, "<html>not found</html>", ""};
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                requests_.push_back(request.path);
+                targets_.push_back(request.target);
+                auto found = answers_.find(request.path);
+                if (found != answers_.end())
+                    answer = found->second;
+            }
+            response.status = answer.status;
+            if (!answer.redirectTo.empty())
+                response.set_header("Location", answer.redirectTo.find("://") == std::string::npos
+                                                    ? Url(answer.redirectTo)
+                                                    : answer.redirectTo);
+            response.set_content(answer.body, "application/json");
+        });
+        port_ =
+            port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+        if (port_ <= 0)
+            throw std::runtime_error("the test server cannot listen on 127.0.0.1:" + std::to_string(port));
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex lock_;
     std::map<std::string, Answer> answers_;
     std::vector<std::string> requests_;
+    std::vector<std::string> targets_;
 };
 
 }  // namespace testsupport

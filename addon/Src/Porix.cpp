@@ -1,14 +1,19 @@
 #include "Porix.hpp"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <string>
 
 #include "BM/Memory.hpp"
+#include "DG/Alert.hpp"
 #include "Importer.hpp"
 #include "RS/Resources.hpp"
 #include "generic/Interface.hpp"
+#include "generic/Updater.hpp"
+#include "utils/BrowserUtils.hpp"
 #include "utils/IOUtils.hpp"
 
 namespace {
@@ -142,8 +147,74 @@ void GetStringFromResource(GS::UniString* text, short listId, short itemIndex)
         text->Clear();
 }
 
+namespace {
+
+// The update check: the add-on's own version, the texts of its alert and what the alert answers
+// for its first button.
+constexpr unsigned VersionMajor = 1;
+constexpr unsigned VersionMinor = 0;
+constexpr unsigned VersionPatch = 2;
+constexpr const char* UpdateServicePath = "/ulbar_update/ulbar_update.php?id=porix";
+constexpr short UpdateAlertListId = 32600;
+constexpr short UpdateAlertTitleItem = 43;
+constexpr short UpdateAlertTextItem = 44;
+constexpr short UpdateAlertOpenItem = 45;
+constexpr short UpdateAlertLaterItem = 46;
+constexpr short UpdateAlertKind = -2;
+constexpr short OpenDownloadPageAnswer = 1;
+
+// Set once the first command has asked the update service, whatever came of it.
+bool UpdateChecked = false;
+
+bool BeginsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t at = 0; at < prefix.size(); ++at)
+        if (std::tolower(static_cast<unsigned char>(text[at])) != prefix[at])
+            return false;
+    return true;
+}
+
+// The download page that the alert's first button opens. Only a web address goes to the browser:
+// the desktop would as readily open a file, a program or any other scheme that the answer named.
+GS::UniString DownloadPage(const std::string& location)
+{
+    if (BeginsWithIgnoringCase(location, "https://") || BeginsWithIgnoringCase(location, "http://"))
+        return GS::UniString(location.c_str(), GS::CC_Default);
+    return GS::UniString();
+}
+
+void OfferUpdate(const std::string& location)
+{
+    GS::UniString title;
+    GS::UniString text;
+    GS::UniString openButton;
+    GS::UniString laterButton;
+    GetStringFromResource(&title, UpdateAlertListId, UpdateAlertTitleItem);
+    GetStringFromResource(&text, UpdateAlertListId, UpdateAlertTextItem);
+    GetStringFromResource(&openButton, UpdateAlertListId, UpdateAlertOpenItem);
+    GetStringFromResource(&laterButton, UpdateAlertListId, UpdateAlertLaterItem);
+    if (DGAlert(UpdateAlertKind, title, text, GS::UniString(), openButton, laterButton, GS::UniString()) ==
+        OpenDownloadPageAnswer)
+        ulbar::OpenBrowser(DownloadPage(location));
+}
+
+}  // namespace
+
 int Do_SearchUpdate()
 {
+    if (!UpdateChecked) {
+        ulbar::Updater& updater = ulbar::Updater::instance();
+        updater.Setup(std::string(PORIX_UPDATE_SERVICE) + UpdateServicePath, "...", VersionMajor, VersionMinor,
+                      VersionPatch);
+        const ulbar::Updater::UpdateInfo update = updater.CheckUpdate();
+        if (update.updateAvailable)
+            OfferUpdate(update.updateLocation);
+        UpdateChecked = true;
+    }
+    // The update flag, the checker and the import's table of property keys must outlive the command.
+    ACAPI_KeepInMemory(true);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "GS/Exception.hpp"
 #include "HostPlatform.hpp"
 
 namespace host {
@@ -151,6 +152,11 @@ void FaultPlan::Throw(const std::string& name, Int32 nth)
     rules_.push_back({name, {Fault::Action::Throw, 0}, nth});
 }
 
+void FaultPlan::ThrowHostException(const std::string& name, Int32 nth)
+{
+    rules_.push_back({name, {Fault::Action::ThrowHostException, 0}, nth});
+}
+
 std::optional<Fault> FaultPlan::Check(const std::string& name)
 {
     const Int32 call = ++callCounts_[name];
@@ -159,6 +165,8 @@ std::optional<Fault> FaultPlan::Check(const std::string& name)
             continue;
         if (rule.fault.action == Fault::Action::Throw)
             throw std::runtime_error("injected fault in " + name);
+        if (rule.fault.action == Fault::Action::ThrowHostException)
+            throw GS::GSException("injected fault in " + name);
         return rule.fault;
     }
     return std::nullopt;

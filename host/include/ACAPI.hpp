@@ -9,6 +9,7 @@
 
 #include "API_Guid.hpp"
 #include "GS/Array.hpp"
+#include "GS/Time.hpp"
 #include "GS/Types.hpp"
 #include "GS/UniString.hpp"
 #include "HostErrors.hpp"
@@ -76,13 +77,6 @@ constexpr API_SpecFolderID API_UserDataFolderID = 7;
 using APICommand = std::function<GSErrCode()>;
 
 // ---- Classification -------------------------------------------------------------------------
-
-// A calendar date: year, month (1 to 12), day (1 to 31).
-struct GSDateRecord {
-    UInt16 year = 0;
-    UInt16 month = 0;
-    UInt16 day = 0;
-};
 
 struct API_ClassificationSystem {
     API_Guid guid = APINULLGuid;

@@ -81,7 +81,8 @@ private:
 };
 
 struct Fault {
-    enum class Action { ReturnCode, Throw };
+    // Throw: std::runtime_error; ThrowHostException: the class libraries' GS::GSException.
+    enum class Action { ReturnCode, Throw, ThrowHostException };
     Action action = Action::ReturnCode;
     GSErrCode code = 0;
 };
@@ -93,6 +94,8 @@ public:
     void Fail(const std::string& name, GSErrCode code, Int32 nth = 0);
     // Makes `name` throw std::runtime_error on every call (nth == 0) or on its nth call.
     void Throw(const std::string& name, Int32 nth = 0);
+    // Makes `name` throw GS::GSException on every call (nth == 0) or on its nth call.
+    void ThrowHostException(const std::string& name, Int32 nth = 0);
     // Counts the call and answers the fault to inject, if any. A fault that throws is thrown here.
     std::optional<Fault> Check(const std::string& name);
     void Clear();

@@ -1,6 +1,7 @@
 // The command-line host of the newest version as a user runs it, with the real bundle: what a run
 // shows, writes and answers. The import's downloads find no server (see in-network-namespace.sh),
-// so it reads the copies shipped beside the bundle and reports both downloads.
+// so it reads the copies shipped beside the bundle and reports both downloads; nor does the update
+// check at the first command, which says so in one line on standard error.
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -23,6 +24,7 @@ using testsupport::TempFolder;
 
 const std::string BuildingMaterialsMessage = "There was an error while downloading the building material data file.";
 const std::string CompositesMessage = "There was an error while downloading the composite data file.";
+const std::string UpdateServiceUnreachable = "curl_easy_perform() failed: Couldn't connect to server\n";
 
 const std::string& ProgramName()
 {
@@ -89,7 +91,7 @@ TEST_F(CommandLineRun, TheRunLogHoldsTheImportsReportsAlertAndUndoStep)
     const HostRun run =
         Run({"--data-dir", dataFolder, "--log", scratch / "log.json", "--answer", "1"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, UpdateServiceUnreachable);
     EXPECT_NE(run.output.find("\nalert [kind -3] \"Porix\": The Porix catalogue has been imported. [OK] -> 1\n"),
               std::string::npos)
         << run.output;
@@ -125,7 +127,7 @@ TEST_F(CommandLineRun, AnAnswerBeyondTheAlertsButtonsStopsTheRunAndKeepsWhatHapp
     const HostRun run = Run({"--answer", "2", "--log", scratch / "log.json", "--save", scratch / "project.json"},
                             {"menu:32700:1", "menu:32700:1"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, ProgramName() +
+    EXPECT_EQ(run.errors, UpdateServiceUnreachable + ProgramName() +
                               ": --answer 2 is beyond the buttons of the alert \"Porix\" (it has 1 button)"
                               ", which took its default answer; menu:32700:1 was the last command run\n");
     EXPECT_EQ(Occurrences(run.output, "\nmenu:32700:1 -> NoError\n"), 1u) << run.output;
@@ -145,8 +147,9 @@ TEST_F(CommandLineRun, AnInjectedFailureFailsTheCommandAndShowsInTheLog)
     const HostRun run = Run({"--fail", "ACAPI_CallUndoableCommand=APIERR_REFUSEDCMD", "--log", scratch / "log.json"},
                             {"menu:32700:1", "undo"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, ProgramName() + ": menu:32700:1: the menu handler answered APIERR_REFUSEDCMD\n" +
-                              ProgramName() + ": undo: nothing to undo\n");
+    EXPECT_EQ(run.errors, UpdateServiceUnreachable + ProgramName() +
+                              ": menu:32700:1: the menu handler answered APIERR_REFUSEDCMD\n" + ProgramName() +
+                              ": undo: nothing to undo\n");
 
     const rapidjson::Document log = ReadJson(scratch / "log.json");
     ASSERT_TRUE(log.IsObject());

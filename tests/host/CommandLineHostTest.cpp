@@ -27,6 +27,17 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// Standard error without the line that the add-on's update check writes at the first menu command
+// when the update service cannot be reached: the host's own lines.
+std::string HostErrors(const std::string& errors)
+{
+    std::string kept;
+    for (const std::string& line : Lines(errors))
+        if (line.rfind("curl_easy_perform() failed: ", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
 struct BadInput : testsupport::NamedCase {
     // "{addons}" stands for the real bundle's folder and "{scratch}" for a scratch folder that
     // holds broken project files, a plain file, an empty folder and a bundle that is no shared object.
@@ -69,7 +80,7 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     const HostRun run = testsupport::RunProgram(program, arguments, scratch);
 
     EXPECT_EQ(run.status, 2) << run.errors;
-    const std::vector<std::string> lines = Lines(run.errors);
+    const std::vector<std::string> lines = Lines(HostErrors(run.errors));
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_EQ(lines[0].rfind(std::filesystem::path(program).filename().string() + ": ", 0), 0u) << run.errors;
     EXPECT_NE(lines[0].find(input.message), std::string::npos) << run.errors;
@@ -215,7 +226,7 @@ TEST_P(CommandLineHostFailedCommand, IsShownAndTheRunGoesOnToStatus1)
 
     EXPECT_EQ(run.status, 1);
     const std::string program = "hostsim" + std::to_string(HostVersion);
-    EXPECT_EQ(run.errors, program + ": " + failed.command + ": " + failed.reason + "\n");
+    EXPECT_EQ(HostErrors(run.errors), program + ": " + failed.command + ": " + failed.reason + "\n");
     EXPECT_NE(run.output.find("\nmenu:32700:2 -> NoError\n"), std::string::npos) << run.output;
 }
 
