@@ -12,27 +12,6 @@
 
 extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
 
-// The glue hands the host an add-on's entry points; this program is no add-on.
-API_AddonType CheckEnvironment(API_EnvirParams*)
-{
-    return APIAddon_DontRegister;
-}
-
-GSErrCode RegisterInterface()
-{
-    return NoError;
-}
-
-GSErrCode Initialize()
-{
-    return NoError;
-}
-
-GSErrCode FreeData()
-{
-    return NoError;
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static hostsim::Host host;
