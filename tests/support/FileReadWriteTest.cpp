@@ -67,6 +67,11 @@ protected:
 enum class Call { TextFileRead, FileRead, TextFileWrite, FileWrite };
 enum class Before { Nothing, File, EmptyFile, Folder };
 
+bool IsReader(Call call)
+{
+    return call == Call::TextFileRead || call == Call::FileRead;
+}
+
 // What the readers find, and what the writers write over.
 const std::string OldContent = "abcde";
 // What the writers write.
@@ -74,18 +79,58 @@ const std::string NewContent = "new";
 // What the reader's out holds before the call.
 const std::string OutBefore = "before";
 
+// How Standing describes what stood at the path before the call.
+std::string Described(Before before)
+{
+    switch (before) {
+        case Before::Nothing: return "nothing";
+        case Before::File: return "file:" + OldContent;
+        case Before::EmptyFile: return "file:";
+        case Before::Folder: return "folder";
+    }
+    return "";
+}
+
+// What the fault plan makes of the call.
+struct Plan {
+    std::string operation;  // the planned fault; empty for none
+    GSErrCode code = NoError;
+    Int32 nth = 0;                        // 0: every call
+    std::optional<UInt64> claimedLength;  // what the length queries answer instead of the file's length
+};
+
+Plan Fault(std::string operation, GSErrCode code, Int32 nth = 0)
+{
+    Plan plan;
+    plan.operation = std::move(operation);
+    plan.code = code;
+    plan.nth = nth;
+    return plan;
+}
+
+Plan ClaimedLength(UInt64 length)
+{
+    Plan plan;
+    plan.claimedLength = length;
+    return plan;
+}
+
 struct FailureCase : testsupport::NamedCase {
     Call call;
     Before before;
-    std::string operation;  // the planned fault; empty for none
-    GSErrCode code;
-    Int32 nth;                            // 0: every call
-    std::optional<UInt64> claimedLength;  // what the length queries answer instead of the file's length
-    std::string report;                   // "{path}" stands for the display path
+    Plan plan;
+    std::string report;  // "{path}" stands for the display path
     GSErrCode result;
-    std::string out;    // readers: what out holds afterwards
-    std::string after;  // what stands at the path afterwards
+    // Readers: what out holds afterwards (the file stays as it was). Writers: what stands at the
+    // path afterwards.
+    std::string left;
 };
+
+FailureCase Row(std::string name, Call call, Before before, Plan plan, std::string report, GSErrCode result,
+                std::string left)
+{
+    return {{std::move(name)}, call, before, std::move(plan), std::move(report), result, std::move(left)};
+}
 
 struct FailureOutcome {
     GSErrCode result = NoError;
@@ -105,10 +150,10 @@ protected:
             testsupport::WriteFile(Path(), "");
         else if (row.before == Before::Folder)
             fs::create_directory(Path());
-        if (!row.operation.empty())
-            host::TheFaultPlan().Fail(row.operation, row.code, row.nth);
-        if (row.claimedLength)
-            host::TheFaultPlan().ClaimFileLength(Path(), *row.claimedLength);
+        if (!row.plan.operation.empty())
+            host::TheFaultPlan().Fail(row.plan.operation, row.plan.code, row.plan.nth);
+        if (row.plan.claimedLength)
+            host::TheFaultPlan().ClaimFileLength(Path(), *row.plan.claimedLength);
 
         FailureOutcome outcome;
         const std::ptrdiff_t descriptorsBefore = OpenDescriptorCount();
@@ -131,406 +176,115 @@ protected:
 TEST_P(FileFailureTest, ReportsOnceAnswersTheCodeAndLeavesWhatTheStepsBeforeLeft)
 {
     const FailureCase& row = GetParam();
-    const FailureOutcome outcome = Run(row);
     std::string report = row.report;
     report.replace(report.find("{path}"), 6, Path());
+    const std::string out = IsReader(row.call) ? row.left : OutBefore;
+    const std::string after = IsReader(row.call) ? Described(row.before) : row.left;
 
+    const FailureOutcome outcome = Run(row);
     EXPECT_EQ(outcome.result, row.result);
     EXPECT_EQ(outcome.reports, std::vector<std::string>{report});
-    EXPECT_EQ(outcome.out, row.out);
-    EXPECT_EQ(outcome.after, row.after);
+    EXPECT_EQ(outcome.out, out);
+    EXPECT_EQ(outcome.after, after);
     EXPECT_EQ(outcome.descriptorsLeft, 0);
 }
 
-const std::string Old = "file:" + OldContent;
 constexpr UInt64 FourGigabytes = UInt64{1} << 32;
+const std::string NotOpenable = "File is not openeable: '{path}'";
+const std::string TooLong = "File size error: '{path}' #APIERR_MEMFULL";
+const std::string Old = "file:" + OldContent;
+const std::string New = "file:" + NewContent;
 
-INSTANTIATE_TEST_SUITE_P(Table, FileFailureTest,
-                         ::testing::ValuesIn(std::vector<FailureCase>{
-                             // Readers, in the order of their steps.
-                             {{"TextReadOfNothing"},
-                              Call::TextFileRead,
-                              Before::Nothing,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File is not openeable: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              "nothing"},
-                             {{"ByteReadOfNothing"},
-                              Call::FileRead,
-                              Before::Nothing,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File is not openeable: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              "nothing"},
-                             {{"TextReadOfAFolder"},
-                              Call::TextFileRead,
-                              Before::Folder,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File is not openeable: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              "folder"},
-                             {{"TextReadNotOpenable"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "IO::File::IsOpenable",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File is not openeable: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadFileObjectFails"},
-                              Call::FileRead,
-                              Before::File,
-                              "IO::File",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File is not openeable: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              Old},
-                             {{"TextReadOpenError"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "IO::File::Open",
-                              APIERR_NOACCESSRIGHT,
-                              0,
-                              {},
-                              "File open error: '{path}' #APIERR_NOACCESSRIGHT",
-                              APIERR_NOACCESSRIGHT,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadOpenError"},
-                              Call::FileRead,
-                              Before::File,
-                              "IO::File::Open",
-                              APIERR_NOACCESSRIGHT,
-                              0,
-                              {},
-                              "File open error: '{path}' #APIERR_NOACCESSRIGHT",
-                              APIERR_NOACCESSRIGHT,
-                              OutBefore,
-                              Old},
-                             {{"TextReadSizeError"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "IO::File::GetDataLength",
-                              APIERR_BADPARS,
-                              0,
-                              {},
-                              "File size error: '{path}' #APIERR_BADPARS",
-                              APIERR_BADPARS,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadSizeError"},
-                              Call::FileRead,
-                              Before::File,
-                              "IO::File::GetDataLength",
-                              APIERR_BADPARS,
-                              0,
-                              {},
-                              "File size error: '{path}' #APIERR_BADPARS",
-                              APIERR_BADPARS,
-                              OutBefore,
-                              Old},
-                             // A length that does not fit 32 bits, or that leaves no room for the text's end, is memory
-                             // the reader cannot have, however the file would be read.
-                             {{"TextReadOfFourGigabytesLessOne"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "",
-                              0,
-                              0,
-                              FourGigabytes - 1,
-                              "File size error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadOfFourGigabytesLessOne"},
-                              Call::FileRead,
-                              Before::File,
-                              "",
-                              0,
-                              0,
-                              FourGigabytes - 1,
-                              "File size error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              Old},
-                             // Cut to 32 bits, this length would read as 5 bytes.
-                             {{"TextReadOfFourGigabytesAndFive"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "",
-                              0,
-                              0,
-                              FourGigabytes + 5,
-                              "File size error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadOfFourGigabytesAndFive"},
-                              Call::FileRead,
-                              Before::File,
-                              "",
-                              0,
-                              0,
-                              FourGigabytes + 5,
-                              "File size error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              Old},
-                             {{"TextReadOfAnEmptyFile"},
-                              Call::TextFileRead,
-                              Before::EmptyFile,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File size is empty: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              "file:"},
-                             {{"ByteReadOfAnEmptyFileKeepsOut"},
-                              Call::FileRead,
-                              Before::EmptyFile,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File size is empty: '{path}'",
-                              ulbar::FileNotReadable,
-                              OutBefore,
-                              "file:"},
-                             {{"TextReadBufferRefused"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "GS_malloc",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File size error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadRoomRefused"},
-                              Call::FileRead,
-                              Before::File,
-                              "GS::Array::SetCapacity",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File size error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              Old},
-                             {{"TextReadError"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "IO::File::ReadBin",
-                              APIERR_READONLY,
-                              0,
-                              {},
-                              "File read error: '{path}' #APIERR_READONLY",
-                              APIERR_READONLY,
-                              OutBefore,
-                              Old},
-                             {{"ByteReadErrorKeepsTheBytesBeforeIt"},
-                              Call::FileRead,
-                              Before::File,
-                              "IO::File::InputChannel::Read",
-                              APIERR_READONLY,
-                              3,
-                              {},
-                              "File read error: '{path}' #APIERR_READONLY",
-                              APIERR_READONLY,
-                              "ab",
-                              Old},
-                             // A file that turns out shorter than its length.
-                             {{"ByteReadPastTheEnd"},
-                              Call::FileRead,
-                              Before::File,
-                              "",
-                              0,
-                              0,
-                              OldContent.size() + 1,
-                              "File read error: '{path}' #???",
-                              IO::Error,
-                              OldContent,
-                              Old},
-                             {{"TextReadCloseErrorKeepsTheText"},
-                              Call::TextFileRead,
-                              Before::File,
-                              "IO::File::Close",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File close error: '{path}' #APIERR_GENERAL",
-                              APIERR_GENERAL,
-                              OldContent,
-                              Old},
-                             {{"ByteReadCloseErrorKeepsTheBytes"},
-                              Call::FileRead,
-                              Before::File,
-                              "IO::File::Close",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File close error: '{path}' #APIERR_GENERAL",
-                              APIERR_GENERAL,
-                              OldContent,
-                              Old},
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileFailureTest,
+    ::testing::ValuesIn(std::vector<FailureCase>{
+        // Readers, in the order of their steps.
+        Row("TextReadOfNothing", Call::TextFileRead, Before::Nothing, {}, NotOpenable, ulbar::FileNotReadable,
+            OutBefore),
+        Row("ByteReadOfNothing", Call::FileRead, Before::Nothing, {}, NotOpenable, ulbar::FileNotReadable, OutBefore),
+        Row("TextReadOfAFolder", Call::TextFileRead, Before::Folder, {}, NotOpenable, ulbar::FileNotReadable,
+            OutBefore),
+        Row("TextReadNotOpenable", Call::TextFileRead, Before::File, Fault("IO::File::IsOpenable", APIERR_GENERAL),
+            NotOpenable, ulbar::FileNotReadable, OutBefore),
+        Row("ByteReadFileObjectFails", Call::FileRead, Before::File, Fault("IO::File", APIERR_GENERAL), NotOpenable,
+            ulbar::FileNotReadable, OutBefore),
+        Row("TextReadOpenError", Call::TextFileRead, Before::File, Fault("IO::File::Open", APIERR_NOACCESSRIGHT),
+            "File open error: '{path}' #APIERR_NOACCESSRIGHT", APIERR_NOACCESSRIGHT, OutBefore),
+        Row("ByteReadOpenError", Call::FileRead, Before::File, Fault("IO::File::Open", APIERR_NOACCESSRIGHT),
+            "File open error: '{path}' #APIERR_NOACCESSRIGHT", APIERR_NOACCESSRIGHT, OutBefore),
+        Row("TextReadSizeError", Call::TextFileRead, Before::File, Fault("IO::File::GetDataLength", APIERR_BADPARS),
+            "File size error: '{path}' #APIERR_BADPARS", APIERR_BADPARS, OutBefore),
+        Row("ByteReadSizeError", Call::FileRead, Before::File, Fault("IO::File::GetDataLength", APIERR_BADPARS),
+            "File size error: '{path}' #APIERR_BADPARS", APIERR_BADPARS, OutBefore),
+        // A length that does not fit 32 bits, or that leaves no room for the text's end, is memory
+        // the reader cannot have, however the file would be read.
+        Row("TextReadOfFourGigabytesLessOne", Call::TextFileRead, Before::File, ClaimedLength(FourGigabytes - 1),
+            TooLong, APIERR_MEMFULL, OutBefore),
+        Row("ByteReadOfFourGigabytesLessOne", Call::FileRead, Before::File, ClaimedLength(FourGigabytes - 1), TooLong,
+            APIERR_MEMFULL, OutBefore),
+        // Cut to 32 bits, this length would read as 5 bytes.
+        Row("TextReadOfFourGigabytesAndFive", Call::TextFileRead, Before::File, ClaimedLength(FourGigabytes + 5),
+            TooLong, APIERR_MEMFULL, OutBefore),
+        Row("ByteReadOfFourGigabytesAndFive", Call::FileRead, Before::File, ClaimedLength(FourGigabytes + 5), TooLong,
+            APIERR_MEMFULL, OutBefore),
+        Row("TextReadOfAnEmptyFile", Call::TextFileRead, Before::EmptyFile, {}, "File size is empty: '{path}'",
+            ulbar::FileNotReadable, OutBefore),
+        Row("ByteReadOfAnEmptyFileKeepsOut", Call::FileRead, Before::EmptyFile, {}, "File size is empty: '{path}'",
+            ulbar::FileNotReadable, OutBefore),
+        Row("TextReadBufferRefused", Call::TextFileRead, Before::File, Fault("GS_malloc", APIERR_GENERAL), TooLong,
+            APIERR_MEMFULL, OutBefore),
+        Row("ByteReadRoomRefused", Call::FileRead, Before::File, Fault("GS::Array::SetCapacity", APIERR_GENERAL),
+            TooLong, APIERR_MEMFULL, OutBefore),
+        Row("TextReadError", Call::TextFileRead, Before::File, Fault("IO::File::ReadBin", APIERR_READONLY),
+            "File read error: '{path}' #APIERR_READONLY", APIERR_READONLY, OutBefore),
+        Row("ByteReadErrorKeepsTheBytesBeforeIt", Call::FileRead, Before::File,
+            Fault("IO::File::InputChannel::Read", APIERR_READONLY, 3), "File read error: '{path}' #APIERR_READONLY",
+            APIERR_READONLY, "ab"),
+        // A file that turns out shorter than its length.
+        Row("ByteReadPastTheEnd", Call::FileRead, Before::File, ClaimedLength(OldContent.size() + 1),
+            "File read error: '{path}' #???", IO::Error, OldContent),
+        Row("TextReadCloseErrorKeepsTheText", Call::TextFileRead, Before::File,
+            Fault("IO::File::Close", APIERR_GENERAL), "File close error: '{path}' #APIERR_GENERAL", APIERR_GENERAL,
+            OldContent),
+        Row("ByteReadCloseErrorKeepsTheBytes", Call::FileRead, Before::File, Fault("IO::File::Close", APIERR_GENERAL),
+            "File close error: '{path}' #APIERR_GENERAL", APIERR_GENERAL, OldContent),
 
-                             // Writers, in the order of their steps.
-                             {{"TextWriteDeleteErrorKeepsTheOldFile"},
-                              Call::TextFileWrite,
-                              Before::File,
-                              "IO::FileSystem::Delete",
-                              APIERR_NOACCESSRIGHT,
-                              0,
-                              {},
-                              "File delete error: '{path}' #APIERR_NOACCESSRIGHT",
-                              APIERR_NOACCESSRIGHT,
-                              OutBefore,
-                              Old},
-                             {{"ByteWriteDeleteErrorKeepsTheOldFile"},
-                              Call::FileWrite,
-                              Before::File,
-                              "IO::FileSystem::Delete",
-                              IO::AccessDenied,
-                              0,
-                              {},
-                              "File delete error: '{path}' #???",
-                              IO::AccessDenied,
-                              OutBefore,
-                              Old},
-                             {{"TextWriteCreationErrorLeavesNoFile"},
-                              Call::TextFileWrite,
-                              Before::File,
-                              "IO::FileSystem::CreateFile",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File creation error: '{path}' #APIERR_GENERAL",
-                              APIERR_GENERAL,
-                              OutBefore,
-                              "nothing"},
-                             {{"ByteWriteCreationErrorLeavesNoFile"},
-                              Call::FileWrite,
-                              Before::Nothing,
-                              "IO::FileSystem::CreateFile",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File creation error: '{path}' #APIERR_GENERAL",
-                              APIERR_GENERAL,
-                              OutBefore,
-                              "nothing"},
-                             // A folder is no file: it is not deleted, so the file cannot be made.
-                             {{"TextWriteOverAFolderKeepsIt"},
-                              Call::TextFileWrite,
-                              Before::Folder,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File creation error: '{path}' #???",
-                              IO::AlreadyExists,
-                              OutBefore,
-                              "folder"},
-                             {{"ByteWriteOverAFolderKeepsIt"},
-                              Call::FileWrite,
-                              Before::Folder,
-                              "",
-                              0,
-                              0,
-                              {},
-                              "File creation error: '{path}' #???",
-                              IO::AlreadyExists,
-                              OutBefore,
-                              "folder"},
-                             {{"TextWriteOpenErrorLeavesAnEmptyFile"},
-                              Call::TextFileWrite,
-                              Before::File,
-                              "IO::File::Open",
-                              APIERR_READONLY,
-                              0,
-                              {},
-                              "File open error: '{path}' #APIERR_READONLY",
-                              APIERR_READONLY,
-                              OutBefore,
-                              "file:"},
-                             {{"ByteWriteOpenErrorLeavesAnEmptyFile"},
-                              Call::FileWrite,
-                              Before::File,
-                              "IO::File::Open",
-                              APIERR_READONLY,
-                              0,
-                              {},
-                              "File open error: '{path}' #APIERR_READONLY",
-                              APIERR_READONLY,
-                              OutBefore,
-                              "file:"},
-                             {{"TextWriteError"},
-                              Call::TextFileWrite,
-                              Before::File,
-                              "IO::File::WriteBin",
-                              APIERR_MEMFULL,
-                              0,
-                              {},
-                              "File write error: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              "file:"},
-                             {{"ByteWriteErrorKeepsTheBytesBeforeIt"},
-                              Call::FileWrite,
-                              Before::File,
-                              "IO::File::OutputChannel::Write",
-                              APIERR_MEMFULL,
-                              3,
-                              {},
-                              "File read write: '{path}' #APIERR_MEMFULL",
-                              APIERR_MEMFULL,
-                              OutBefore,
-                              "file:ne"},
-                             {{"TextWriteCloseErrorKeepsTheBytes"},
-                              Call::TextFileWrite,
-                              Before::Nothing,
-                              "IO::File::Close",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File close error: '{path}' #APIERR_GENERAL",
-                              APIERR_GENERAL,
-                              OutBefore,
-                              "file:" + NewContent},
-                             {{"ByteWriteCloseErrorKeepsTheBytes"},
-                              Call::FileWrite,
-                              Before::File,
-                              "IO::File::Close",
-                              APIERR_GENERAL,
-                              0,
-                              {},
-                              "File close error: '{path}' #APIERR_GENERAL",
-                              APIERR_GENERAL,
-                              OutBefore,
-                              "file:" + NewContent},
-                         }),
-                         testsupport::CaseName());
+        // Writers, in the order of their steps.
+        Row("TextWriteDeleteErrorKeepsTheOldFile", Call::TextFileWrite, Before::File,
+            Fault("IO::FileSystem::Delete", APIERR_NOACCESSRIGHT), "File delete error: '{path}' #APIERR_NOACCESSRIGHT",
+            APIERR_NOACCESSRIGHT, Old),
+        Row("ByteWriteDeleteErrorKeepsTheOldFile", Call::FileWrite, Before::File,
+            Fault("IO::FileSystem::Delete", IO::AccessDenied), "File delete error: '{path}' #???", IO::AccessDenied,
+            Old),
+        Row("TextWriteCreationErrorLeavesNoFile", Call::TextFileWrite, Before::File,
+            Fault("IO::FileSystem::CreateFile", APIERR_GENERAL), "File creation error: '{path}' #APIERR_GENERAL",
+            APIERR_GENERAL, "nothing"),
+        Row("ByteWriteCreationErrorLeavesNoFile", Call::FileWrite, Before::Nothing,
+            Fault("IO::FileSystem::CreateFile", APIERR_GENERAL), "File creation error: '{path}' #APIERR_GENERAL",
+            APIERR_GENERAL, "nothing"),
+        // A folder is no file: it is not deleted, so the file cannot be made.
+        Row("TextWriteOverAFolderKeepsIt", Call::TextFileWrite, Before::Folder, {},
+            "File creation error: '{path}' #???", IO::AlreadyExists, "folder"),
+        Row("ByteWriteOverAFolderKeepsIt", Call::FileWrite, Before::Folder, {}, "File creation error: '{path}' #???",
+            IO::AlreadyExists, "folder"),
+        Row("TextWriteOpenErrorLeavesAnEmptyFile", Call::TextFileWrite, Before::File,
+            Fault("IO::File::Open", APIERR_READONLY), "File open error: '{path}' #APIERR_READONLY", APIERR_READONLY,
+            "file:"),
+        Row("ByteWriteOpenErrorLeavesAnEmptyFile", Call::FileWrite, Before::File,
+            Fault("IO::File::Open", APIERR_READONLY), "File open error: '{path}' #APIERR_READONLY", APIERR_READONLY,
+            "file:"),
+        Row("TextWriteError", Call::TextFileWrite, Before::File, Fault("IO::File::WriteBin", APIERR_MEMFULL),
+            "File write error: '{path}' #APIERR_MEMFULL", APIERR_MEMFULL, "file:"),
+        Row("ByteWriteErrorKeepsTheBytesBeforeIt", Call::FileWrite, Before::File,
+            Fault("IO::File::OutputChannel::Write", APIERR_MEMFULL, 3), "File read write: '{path}' #APIERR_MEMFULL",
+            APIERR_MEMFULL, "file:ne"),
+        Row("TextWriteCloseErrorKeepsTheBytes", Call::TextFileWrite, Before::Nothing,
+            Fault("IO::File::Close", APIERR_GENERAL), "File close error: '{path}' #APIERR_GENERAL", APIERR_GENERAL,
+            New),
+        Row("ByteWriteCloseErrorKeepsTheBytes", Call::FileWrite, Before::File, Fault("IO::File::Close", APIERR_GENERAL),
+            "File close error: '{path}' #APIERR_GENERAL", APIERR_GENERAL, New),
+    }),
+    testsupport::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Round trips
@@ -651,11 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TextReadTest,
                          ::testing::ValuesIn(std::vector<TextReadCase>{
                              {{"ZeroEndsTheText"}, std::string("head\0tail", 9), "head"},
                              {{"ZeroFirst"}, std::string("\0tail", 5), ""},
-                             {{"InvalidUtf8IsReplaced"},
-                              "a\xFF"
-                              "b\xC3",
-                              "a\xEF\xBF\xBD"
-                              "b\xEF\xBF\xBD"},
+                             {{"InvalidUtf8IsReplaced"}, "a\xFF-\xC3", "a\xEF\xBF\xBD-\xEF\xBF\xBD"},
                              {{"ByteOrderMarkIsKept"}, "\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},
                          }),
                          testsupport::CaseName());
