@@ -1,6 +1,8 @@
 #include "IO/File.hpp"
 
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 #include "FaultHook.hpp"
@@ -68,7 +70,7 @@ File::~File()
 
 bool File::IsOpenable(OpenMode mode) const
 {
-    if (status_ != NoError)
+    if (status_ != NoError || host::InjectedFault(host::Operation::FileIsOpenable) != NoError)
         return false;
     std::FILE* probe = std::fopen(location_.ToNativePath().c_str(), mode == ReadMode ? "rb" : "r+b");
     if (probe == nullptr)
@@ -117,8 +119,13 @@ GSErrCode File::GetDataLength(UInt64* length) const
         return status_;
     if (GSErrCode injected = host::InjectedFault(host::Operation::FileGetDataLength))
         return injected;
+    const std::string path = location_.ToNativePath();
+    if (const std::optional<UInt64> claimed = host::TheFaultPlan().ClaimedFileLength(path)) {
+        *length = *claimed;
+        return NoError;
+    }
     struct stat info {};
-    if (::stat(location_.ToNativePath().c_str(), &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return FromErrno(errno);
     *length = static_cast<UInt64>(info.st_size);
     return NoError;
@@ -161,6 +168,28 @@ GSErrCode File::WriteBin(const char* buffer, USize count, USize* bytesWritten)
     if (bytesWritten != nullptr)
         *bytesWritten = static_cast<USize>(written);
     return written == count ? NoError : Error;
+}
+
+GSErrCode File::InputChannel::Read(char& byte)
+{
+    if (file_->stream_ == nullptr)
+        return NotOpened;
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileReadByte))
+        return injected;
+    const int read = std::fgetc(file_->stream_);
+    if (read == EOF)
+        return Error;
+    byte = static_cast<char>(read);
+    return NoError;
+}
+
+GSErrCode File::OutputChannel::Write(char byte)
+{
+    if (file_->stream_ == nullptr)
+        return NotOpened;
+    if (GSErrCode injected = host::InjectedFault(host::Operation::FileWriteByte))
+        return injected;
+    return std::fputc(static_cast<unsigned char>(byte), file_->stream_) == EOF ? Error : NoError;
 }
 
 }  // namespace IO

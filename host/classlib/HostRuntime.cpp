@@ -172,10 +172,19 @@ std::optional<Fault> FaultPlan::Check(const std::string& name)
     return std::nullopt;
 }
 
+std::optional<UInt64> FaultPlan::ClaimedFileLength(const std::string& path) const
+{
+    const auto claimed = claimedLengths_.find(path);
+    if (claimed == claimedLengths_.end())
+        return std::nullopt;
+    return claimed->second;
+}
+
 void FaultPlan::Clear()
 {
     rules_.clear();
     callCounts_.clear();
+    claimedLengths_.clear();
 }
 
 Int32 AlertAnswers::Answer(Int32 buttonCount, const std::string& title, const std::string& text)

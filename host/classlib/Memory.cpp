@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FaultHook.hpp"
+#include "GS/Array.hpp"
 
 // Every block carries its size in a header in front of the caller's bytes.
 
@@ -120,4 +121,9 @@ void GS_free(void* pointer)
 Int32 BMLiveBlockCount()
 {
     return liveBlocks.load();
+}
+
+bool GS::Internal::MayReserve()
+{
+    return host::InjectedFault(host::Operation::ArraySetCapacity) == 0;
 }

@@ -98,6 +98,11 @@ public:
     void ThrowHostException(const std::string& name, Int32 nth = 0);
     // Counts the call and answers the fault to inject, if any. A fault that throws is thrown here.
     std::optional<Fault> Check(const std::string& name);
+    // Makes the length queries of the file at `path` (a native path) answer `length`, whatever the
+    // file holds, so that a test can show a file of any size without writing one.
+    void ClaimFileLength(const std::string& path, UInt64 length) { claimedLengths_[path] = length; }
+    // The length claimed for the file at `path`, if one is.
+    std::optional<UInt64> ClaimedFileLength(const std::string& path) const;
     void Clear();
 
 private:
@@ -108,6 +113,7 @@ private:
     };
     std::vector<Rule> rules_;
     std::map<std::string, Int32> callCounts_;
+    std::map<std::string, UInt64> claimedLengths_;
 };
 
 // A scripted answer beyond the buttons of the alert it came to.

@@ -1,6 +1,8 @@
 // The stand-in class library: text conversion, GUIDs, paths, files, memory, alerts and resources.
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 #include "API_Guid.hpp"
 #include "HostMemory.hpp"
 #include "DG/Alert.hpp"
+#include "GS/Array.hpp"
 #include "GS/Guid.hpp"
 #include "GS/UniString.hpp"
 #include "HostRuntime.hpp"
@@ -471,12 +474,105 @@ TEST_F(FileSystemTest, FileWrittenThenReadBack)
     EXPECT_EQ(testsupport::ReadFile(temp_ / "out.txt"), "abc");
 }
 
+const std::string ChannelBytes("a\0\xFF", 3);
+
+TEST_F(FileSystemTest, ChannelsMoveOneByteAtATime)
+{
+    {
+        IO::File file(At("bytes"), IO::File::Create);
+        ASSERT_EQ(file.Open(IO::File::WriteEmptyMode), IO::NoError);
+        IO::File::OutputChannel output = file.GetOutputChannel();
+        EXPECT_EQ(output.Write(ChannelBytes[0]), IO::NoError);
+        EXPECT_EQ(output.Write(ChannelBytes[1]), IO::NoError);
+        EXPECT_EQ(output.Write(ChannelBytes[2]), IO::NoError);
+        ASSERT_EQ(file.Close(), IO::NoError);
+    }
+    EXPECT_EQ(testsupport::ReadFile(temp_ / "bytes"), ChannelBytes);
+
+    IO::File file(At("bytes"));
+    ASSERT_EQ(file.Open(IO::File::ReadMode), IO::NoError);
+    IO::File::InputChannel input = file.GetInputChannel();
+    std::string read(4, '?');
+    EXPECT_EQ(input.Read(read[0]), IO::NoError);
+    EXPECT_EQ(input.Read(read[1]), IO::NoError);
+    EXPECT_EQ(input.Read(read[2]), IO::NoError);
+    EXPECT_EQ(input.Read(read[3]), IO::Error);
+    EXPECT_EQ(read, ChannelBytes + "?");
+}
+
+TEST_F(FileSystemTest, ChannelsOfAFileThatIsNotOpenMoveNothing)
+{
+    WriteFile(temp_ / "bytes", ChannelBytes);
+    IO::File file(At("bytes"));
+    char byte = '?';
+    EXPECT_EQ(file.GetInputChannel().Read(byte), IO::NotOpened);
+    EXPECT_EQ(byte, '?');
+    EXPECT_EQ(file.GetOutputChannel().Write('x'), IO::NotOpened);
+    EXPECT_EQ(testsupport::ReadFile(temp_ / "bytes"), ChannelBytes);
+}
+
+TEST_F(FileSystemTest, ClaimedLengthIsWhatTheLengthQueriesAnswerUntilCleared)
+{
+    WriteFile(temp_ / "data", "abc");
+    constexpr UInt64 FourGigabytes = UInt64{1} << 32;
+    host::TheFaultPlan().ClaimFileLength(temp_ / "data", FourGigabytes);
+    const IO::File file(At("data"));
+    UInt64 wide = 0;
+    EXPECT_EQ(file.GetDataLength(&wide), IO::NoError);
+    EXPECT_EQ(wide, FourGigabytes);
+    // The narrow query cannot hold it.
+    UInt32 narrow = 7;
+    EXPECT_EQ(file.GetDataLength(&narrow), IO::Error);
+    EXPECT_EQ(narrow, 7u);
+
+    host::TheFaultPlan().Clear();
+    EXPECT_EQ(file.GetDataLength(&wide), IO::NoError);
+    EXPECT_EQ(wide, 3u);
+}
+
+TEST_F(FileSystemTest, FaultPlanMakesAFileNotOpenable)
+{
+    WriteFile(temp_ / "data", "abc");
+    host::TheFaultPlan().Fail("IO::File::IsOpenable", IO::Error, 1);
+    const IO::File file(At("data"));
+    EXPECT_FALSE(file.IsOpenable(IO::File::ReadMode));
+    EXPECT_TRUE(file.IsOpenable(IO::File::ReadMode));
+}
+
+std::ptrdiff_t OpenDescriptorCount()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+TEST_F(FileSystemTest, FileClosesItsFileWhenItGoes)
+{
+    WriteFile(temp_ / "data", "abc");
+    const std::ptrdiff_t before = OpenDescriptorCount();
+    std::ptrdiff_t whileOpen = 0;
+    {
+        IO::File file(At("data"));
+        EXPECT_EQ(file.Open(IO::File::ReadMode), IO::NoError);
+        whileOpen = OpenDescriptorCount();
+    }
+    EXPECT_EQ(whileOpen, before + 1);
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Host memory
 
 class MemoryTest : public testsupport::FreshRuntime {
 protected:
 };
+
+TEST_F(MemoryTest, ArrayRoomRefusedByTheFaultPlanThrowsAndLeavesTheArray)
+{
+    GS::Array<int> array{1, 2};
+    host::TheFaultPlan().Fail("GS::Array::SetCapacity", 1, 1);
+    EXPECT_THROW(array.SetCapacity(100), std::bad_alloc);
+    EXPECT_EQ(array.GetSize(), 2u);
+    EXPECT_NO_THROW(array.SetCapacity(100));
+}
 
 TEST_F(MemoryTest, HandleLifecycleKeepsTheLiveCount)
 {

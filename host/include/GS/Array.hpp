@@ -1,5 +1,6 @@
 #pragma once
 // The host's growable array.
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -7,6 +8,12 @@
 #include "GS/Types.hpp"
 
 namespace GS {
+
+namespace Internal {
+// Whether the host's memory lets an array make room now (the fault plan can refuse it); defined in
+// the class library.
+bool MayReserve();
+}  // namespace Internal
 
 template <typename T>
 class Array {
@@ -17,8 +24,14 @@ public:
     USize GetSize() const { return static_cast<USize>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
     void Clear() { items_.clear(); }
-    // Makes room for `capacity` items without adding any.
-    void SetCapacity(USize capacity) { items_.reserve(capacity); }
+    // Makes room for `capacity` items without adding any; throws std::bad_alloc when the memory is
+    // refused.
+    void SetCapacity(USize capacity)
+    {
+        if (!Internal::MayReserve())
+            throw std::bad_alloc();
+        items_.reserve(capacity);
+    }
     void Push(const T& item) { items_.push_back(item); }
     void Push(T&& item) { items_.push_back(std::move(item)); }
     void Insert(USize index, const T& item) { items_.insert(items_.begin() + Checked(index, true), item); }

@@ -1,7 +1,14 @@
 #pragma once
-// Small questions about the file system, answered through the host's file classes. Nothing here
-// creates, opens or changes a file, keeps state or reports to the user. Every function that takes
-// a path text makes a location of it and does what its location form does.
+// The file utilities, through the host's file classes.
+//
+// Paths and file tests: small questions about the file system. They create, open or change no
+// file, keep no state and report nothing to the user. Every function that takes a path text makes
+// a location of it and does what its location form does.
+//
+// Whole files: read a whole file into memory or replace a whole file with new content. Each walks
+// the host's file operations in a fixed order, reports the first failure to the host's report
+// window, with an alert, the file's display path and the error's name, and answers its code.
+#include "GS/Array.hpp"
 #include "GS/UniString.hpp"
 #include "IO/Location.hpp"
 
@@ -37,5 +44,23 @@ bool IsFolderExist(const IO::Location& location);
 bool IsFolderExist(const GS::UniString& path);
 
 GS::UniString ToDisplayText(const IO::Location& location);
+
+// ---- Whole files ----
+
+// The library's own code for a file that cannot be opened for reading or that is empty.
+constexpr GSErrCode FileNotReadable = -7003;
+
+// Reads the whole file, taken as UTF-8, into `out`. A file of 0xFFFFFFFF bytes or more, or one whose
+// buffer cannot be had, fails with APIERR_MEMFULL. `out` changes only once the file's bytes are in;
+// a failing close leaves the text in it.
+GSErrCode TextFileRead(const IO::Location& location, GS::UniString& out);
+// Replaces the file with the text's bytes up to its terminating zero, as they are; a null text is
+// the empty text. An existing file is deleted first; a folder in the way is left alone.
+GSErrCode TextFileWrite(const IO::Location& location, const char* text);
+// Reads the whole file into `out`, one byte at a time. `out` is replaced once its room is had: a
+// failing read leaves the bytes read before it, a failing close all of them.
+GSErrCode FileRead(const IO::Location& location, GS::Array<unsigned char>& out);
+// Replaces the file with the bytes, one byte at a time, as TextFileWrite does.
+GSErrCode FileWrite(const IO::Location& location, const GS::Array<unsigned char>& data);
 
 }  // namespace ulbar
