@@ -379,8 +379,17 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             read.defineScale = lineType.defineScale;
             read.period = lineType.period;
             read.height = lineType.height;
-            if (const GSErrCode items = LineItemsFromDefinition(lineType, defs, &read); items != NoError)
+            // A modification without the items' handle keeps the items the line type has.
+            const bool keepsItems =
+                stored != nullptr && (defs == nullptr || (lineType.kind == 1 ? defs->lineTypeDashItems == nullptr
+                                                                             : defs->lineTypeLineItems == nullptr));
+            if (keepsItems) {
+                const LineTypeFields before = FieldsOf<LineTypeFields>(*stored);
+                read.dashItems = before.dashItems;
+                read.lineItems = before.lineItems;
+            } else if (const GSErrCode items = LineItemsFromDefinition(lineType, defs, &read); items != NoError) {
                 return items;
+            }
             *fields = std::move(read);
             return NoError;
         }

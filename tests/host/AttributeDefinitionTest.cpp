@@ -227,6 +227,42 @@ TEST_F(Definitions, ALineTypeCreatedWithItemsReadsThemBack)
     EXPECT_EQ(record.linetype.itemCount, 2);
 }
 
+// The dashes a line type's definition holds, as (dash, gap) pairs; one (-1, -1) when it cannot be read.
+std::vector<std::pair<double, double>> DashesOf(API_AttributeIndex index)
+{
+    API_AttributeDef defs{};
+    if (Table().ACAPI_Attribute_GetDef(API_LinetypeID, index, &defs) != NoError)
+        return {{-1.0, -1.0}};
+    std::vector<std::pair<double, double>> dashes;
+    const GSSize size = defs.lineTypeDashItems == nullptr
+                            ? 0
+                            : BMGetHandleSize(reinterpret_cast<GSConstHandle>(defs.lineTypeDashItems));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size) / sizeof(API_DashItems); ++i)
+        dashes.emplace_back((*defs.lineTypeDashItems)[i].dash, (*defs.lineTypeDashItems)[i].gap);
+    Table().ACAPI_DisposeAttrDefsHdls(&defs);
+    return dashes;
+}
+
+TEST_F(Definitions, AModificationWithoutTheItemsHandleKeepsTheItems)
+{
+    const Int32 index = Put("lineTypes", Dashed());
+    API_Attribute record = Record(API_LinetypeID);
+    record.header.index = API_AttributeIndex(index);
+    ASSERT_EQ(Table().ACAPI_Attribute_Get(&record), NoError);
+    record.linetype.period = 1.5;
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&record, nullptr); }), NoError);
+    EXPECT_EQ(DashesOf(API_AttributeIndex(index)),
+              (std::vector<std::pair<double, double>>{{0.5, 0.125}, {0.0625, 0.0625}}));
+
+    API_AttributeDef defs{};
+    defs.lineTypeDashItems = reinterpret_cast<API_DashItems**>(BMAllocateHandle(sizeof(API_DashItems), 0, 0));
+    (*defs.lineTypeDashItems)[0] = {0.25, 0.25};
+    record.linetype.itemCount = 1;
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&record, &defs); }), NoError);
+    Table().ACAPI_DisposeAttrDefsHdls(&defs);
+    EXPECT_EQ(DashesOf(API_AttributeIndex(index)), (std::vector<std::pair<double, double>>{{0.25, 0.25}}));
+}
+
 TEST_F(Definitions, ADashedLineTypeWithoutItsItemsIsRefused)
 {
     API_Attribute created = Record(API_LinetypeID, "Dashed");
