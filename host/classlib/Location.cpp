@@ -1,5 +1,37 @@
 #include "IO/Location.hpp"
 
+#include <atomic>
+
+#include "HostMemory.hpp"
+
+namespace IO {
+
+namespace {
+std::atomic<Int32> liveLocations{0};
+}  // namespace
+
+Location::LiveCount::LiveCount()
+{
+    ++liveLocations;
+}
+
+Location::LiveCount::LiveCount(const LiveCount&)
+{
+    ++liveLocations;
+}
+
+Location::LiveCount::~LiveCount()
+{
+    --liveLocations;
+}
+
+}  // namespace IO
+
+Int32 IOLiveLocationCount()
+{
+    return IO::liveLocations.load();
+}
+
 namespace IO {
 
 namespace {

@@ -320,10 +320,34 @@ struct API_LayerType {
     bool hidden;
 };
 
+// A line type: solid (kind 0), dashed (1: dash items) or made of symbols (2: line items); the
+// items are in the definition (ACAPI_Attribute_GetDef).
 struct API_LinetypeType {
     API_Attr_Head head;
     Int32 kind;
-    double period;
+    double defineScale;  // the scale the items are drawn for
+    double period;       // the length of one repetition
+    double height;       // the height of the symbols
+    Int32 itemCount;
+};
+
+// One dash of a dashed line type: the dash, then the gap after it.
+struct API_DashItems {
+    double dash;
+    double gap;
+};
+
+// One item of a symbol line type: its kind (1 to 9: separator, centre dot, centre line, dot, right
+// angle, parallel line, line, circle, arc), where it lies in the period and its geometry.
+struct API_LineItems {
+    Int32 itemType;
+    double itemCenterOffs;
+    double itemLength;
+    API_Coord itemBegPos;
+    API_Coord itemEndPos;
+    double itemRadius;
+    double itemBegAngle;  // radians
+    double itemEndAngle;
 };
 
 // A fill: a bit pattern for the screen, and for vectorial hatches its line items (in the
@@ -362,8 +386,14 @@ struct API_MaterialType {
     Int16 diffusePercent;
     Int16 specularPercent;
     Int16 transparencyPercent;
+    Int16 shine;
+    Int16 transparencyAttenuation;
+    Int16 emissionAttenuation;
     API_RGBColor surfaceColor;
+    API_RGBColor specularColor;
+    API_RGBColor emissionColor;
     API_AttributeIndex vectorialFill;
+    Int16 fillPen;  // the colour of the vectorial fill
     API_Texture texture;
 };
 
@@ -372,11 +402,16 @@ struct API_ProfileType {
     bool usableAsWall;
     bool usableAsBeam;
     bool usableAsColumn;
+    bool usableAsHandrail;
+    bool usableAsOpeningFrame;
 };
+using API_ProfileAttrType = API_ProfileType;
 
+// A read fills the texts whose pointers the caller set; a creation or modification copies them.
 struct API_BuildingMaterialType {
     API_Attr_Head head;
-    GS::UniString* manufacturer;  // the host copies the texts
+    GS::UniString* id;
+    GS::UniString* manufacturer;
     GS::UniString* description;
     Int32 connectionPriority;
     API_AttributeIndex cutFill;
@@ -423,9 +458,12 @@ struct API_FillLine {
 
 // What an attribute holds beyond its record, in host memory handles the caller allocates and
 // releases (ACAPI_DisposeAttrDefsHdls); the host copies what they hold.
+// ACAPI_Attribute_GetDef answers new handles that only ACAPI_DisposeAttrDefsHdls releases.
 struct API_AttributeDef {
     API_FillLine** fillLineItems;
     double** fillLineLengths;
+    API_DashItems** lineTypeDashItems;  // a dashed line type's items
+    API_LineItems** lineTypeLineItems;  // a symbol line type's items
 };
 
 // One skin of a composite.
@@ -444,9 +482,14 @@ struct API_CWallLineComponent {
 
 // What the extended calls read beyond the record: a composite's skins and contour lines, in host
 // memory handles the caller allocates and releases (ACAPI_DisposeAttrDefsHdlsExt).
+class ProfileVectorImage;  // ProfileVectorImage.hpp
+
+// ACAPI_Attribute_GetDefExt answers new handles and a new profile image that only
+// ACAPI_DisposeAttrDefsHdlsExt releases.
 struct API_AttributeDefExt {
     API_CWallComponent** compositeSkins;
     API_CWallLineComponent** compositeLines;
+    ProfileVectorImage* profileItems;  // a profile's image; null for other types
 };
 
 struct API_AttributeFolder {
@@ -483,6 +526,8 @@ struct API_LibPart {
 using API_GoodiesID = Int32;
 // Converts a user-interface priority (par1: Int32*) to an element priority (par2: Int32*).
 constexpr API_GoodiesID APIAny_UI2ElemPriorityID = HostFourCharCode("U2EP");
+// Converts an element priority (par1: Int32*) to a user-interface priority (par2: Int32*).
+constexpr API_GoodiesID APIAny_Elem2UIPriorityID = HostFourCharCode("E2UP");
 // The project's libraries (par1: GS::Array<API_LibraryInfo>*, par2: Int32* or null).
 constexpr API_EnvironmentID APIEnv_GetLibrariesID = HostFourCharCode("GLIB");
 // Copies files into a library folder (par1: const IO::Location* folder, par2: const

@@ -4,3 +4,6 @@
 
 // Handles and pointers allocated and not yet released, for leak checks.
 Int32 BMLiveBlockCount();
+
+// IO::Location objects alive, for checks that what the host hands out is deleted.
+Int32 IOLiveLocationCount();

@@ -10,6 +10,7 @@
 
 #include "BM/Memory.hpp"
 #include "PropertyRecords.hpp"
+#include "ProfileVectorImage.hpp"
 #include "Simulator.hpp"
 
 namespace hostsim {
@@ -118,6 +119,11 @@ Fields FieldsOf(const Attribute& attribute)
 void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* record)
 {
     GS::UniString* fullName = record->header.uniStringNamePtr;
+    // The building-material texts that the caller asks for, by pointers the read keeps.
+    GS::UniString* texts[3] = {};
+    if (type == AttributeType::BuildingMaterial)
+        texts[0] = record->buildingMaterial.id, texts[1] = record->buildingMaterial.manufacturer,
+        texts[2] = record->buildingMaterial.description;
     std::memset(static_cast<void*>(record), 0, sizeof *record);
     API_Attr_Head& head = record->header;
     head.typeID = TypeToRecord(type);
@@ -137,8 +143,14 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
         }
         case AttributeType::LineType: {
             const LineTypeFields fields = FieldsOf<LineTypeFields>(attribute);
-            record->linetype.kind = fields.kind;
-            record->linetype.period = fields.period;
+            API_LinetypeType& lineType = record->linetype;
+            lineType.kind = fields.kind;
+            lineType.defineScale = fields.defineScale;
+            lineType.period = fields.period;
+            lineType.height = fields.height;
+            lineType.itemCount = static_cast<Int32>(fields.kind == 1   ? fields.dashItems.size()
+                                                    : fields.kind == 2 ? fields.lineItems.size()
+                                                                       : 0);
             break;
         }
         case AttributeType::Fill: {
@@ -166,9 +178,17 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
             surface.diffusePercent = fields.diffusePercent;
             surface.specularPercent = fields.specularPercent;
             surface.transparencyPercent = fields.transparencyPercent;
+            surface.shine = fields.shine;
+            surface.transparencyAttenuation = fields.transparencyAttenuation;
+            surface.emissionAttenuation = fields.emissionAttenuation;
             surface.surfaceColor = {fields.colour.red, fields.colour.green, fields.colour.blue};
+            surface.specularColor = {fields.specularColour.red, fields.specularColour.green,
+                                     fields.specularColour.blue};
+            surface.emissionColor = {fields.emissionColour.red, fields.emissionColour.green,
+                                     fields.emissionColour.blue};
             surface.vectorialFill = MakeIndex(fields.vectorialFill);
-            // The reader owns the location and deletes it.
+            surface.fillPen = fields.fillPen;
+            // The reader owns the location and deletes it (IOLiveLocationCount shows what is left).
             if (!fields.texture.file.empty())
                 surface.texture.fileLocation = new IO::Location(fields.texture.file.c_str());
             surface.texture.fileLocationIsLibraryPart = fields.texture.fileIsLibraryPart;
@@ -184,12 +204,22 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
             record->profile.usableAsWall = fields.usableAsWall;
             record->profile.usableAsBeam = fields.usableAsBeam;
             record->profile.usableAsColumn = fields.usableAsColumn;
+            record->profile.usableAsHandrail = fields.usableAsHandrail;
+            record->profile.usableAsOpeningFrame = fields.usableAsOpeningFrame;
             break;
         }
         case AttributeType::BuildingMaterial: {
-            // The texts stay null: the host hands out no pointers to what it owns.
+            // The host hands out no pointers to what it owns: it writes the texts only where the
+            // caller pointed.
             const BuildingMaterialFields fields = FieldsOf<BuildingMaterialFields>(attribute);
             API_BuildingMaterialType& material = record->buildingMaterial;
+            const std::string* values[3] = {&fields.id, &fields.manufacturer, &fields.description};
+            for (std::size_t i = 0; i < 3; ++i)
+                if (texts[i] != nullptr)
+                    *texts[i] = GS::UniString(*values[i]);
+            material.id = texts[0];
+            material.manufacturer = texts[1];
+            material.description = texts[2];
             material.connectionPriority = fields.connectionPriority;
             material.cutFill = MakeIndex(fields.cutFill);
             material.cutFillPen = fields.cutFillPen;
@@ -258,6 +288,39 @@ GSErrCode FillLinesFromDefinition(Int32 count, const API_AttributeDef* defs, std
     return NoError;
 }
 
+// A line type's items, copied out of the caller's handles after checking that they hold what the
+// record says: `itemCount` dash items for a dashed line, line items for a symbol line.
+GSErrCode LineItemsFromDefinition(const API_LinetypeType& record, const API_AttributeDef* defs, LineTypeFields* fields)
+{
+    if (record.itemCount < 0)
+        return APIERR_BADPARS;
+    if (record.itemCount == 0 || (record.kind != 1 && record.kind != 2))
+        return NoError;
+    const auto count = static_cast<std::size_t>(record.itemCount);
+    const bool dashed = record.kind == 1;
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    const GSConstHandle handle = dashed ? reinterpret_cast<GSConstHandle>(defs->lineTypeDashItems)
+                                        : reinterpret_cast<GSConstHandle>(defs->lineTypeLineItems);
+    if (handle == nullptr)
+        return APIERR_BADPARS;
+    const auto bytes = BMGetHandleSize(handle);
+    if (bytes < 0 || static_cast<std::size_t>(bytes) < count * (dashed ? sizeof(API_DashItems) : sizeof(API_LineItems)))
+        return APIERR_BADPARS;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (dashed) {
+            const API_DashItems& item = (*defs->lineTypeDashItems)[i];
+            fields->dashItems.push_back({item.dash, item.gap});
+        } else {
+            const API_LineItems& item = (*defs->lineTypeLineItems)[i];
+            fields->lineItems.push_back({item.itemType, item.itemCenterOffs, item.itemLength, item.itemBegPos.x,
+                                         item.itemBegPos.y, item.itemEndPos.x, item.itemEndPos.y, item.itemRadius,
+                                         item.itemBegAngle, item.itemEndAngle});
+        }
+    }
+    return NoError;
+}
+
 // A composite's skins and contour lines, copied out of the caller's handles after checking that
 // they hold what the record says: at least one skin, `skinCount` skins and one line more, skins of
 // building materials the project has and of a thickness that adds up to the total, lines of line
@@ -309,9 +372,27 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
 {
     switch (type) {
         case AttributeType::Layer: *fields = LayerFields{record.layer.locked, record.layer.hidden}; return NoError;
-        case AttributeType::LineType:
-            *fields = LineTypeFields{record.linetype.kind, record.linetype.period};
+        case AttributeType::LineType: {
+            const API_LinetypeType& lineType = record.linetype;
+            LineTypeFields read;
+            read.kind = lineType.kind;
+            read.defineScale = lineType.defineScale;
+            read.period = lineType.period;
+            read.height = lineType.height;
+            // A modification without the items' handle keeps the items the line type has.
+            const bool keepsItems =
+                stored != nullptr && (defs == nullptr || (lineType.kind == 1 ? defs->lineTypeDashItems == nullptr
+                                                                             : defs->lineTypeLineItems == nullptr));
+            if (keepsItems) {
+                const LineTypeFields before = FieldsOf<LineTypeFields>(*stored);
+                read.dashItems = before.dashItems;
+                read.lineItems = before.lineItems;
+            } else if (const GSErrCode items = LineItemsFromDefinition(lineType, defs, &read); items != NoError) {
+                return items;
+            }
+            *fields = std::move(read);
             return NoError;
+        }
         case AttributeType::Fill: {
             const API_FilltypeType& fill = record.filltype;
             FillFields read;
@@ -342,8 +423,14 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             read.diffusePercent = surface.diffusePercent;
             read.specularPercent = surface.specularPercent;
             read.transparencyPercent = surface.transparencyPercent;
+            read.shine = surface.shine;
+            read.transparencyAttenuation = surface.transparencyAttenuation;
+            read.emissionAttenuation = surface.emissionAttenuation;
             read.colour = {surface.surfaceColor.red, surface.surfaceColor.green, surface.surfaceColor.blue};
+            read.specularColour = {surface.specularColor.red, surface.specularColor.green, surface.specularColor.blue};
+            read.emissionColour = {surface.emissionColor.red, surface.emissionColor.green, surface.emissionColor.blue};
             read.vectorialFill = IndexValue(surface.vectorialFill);
+            read.fillPen = surface.fillPen;
             if (surface.texture.fileLocation != nullptr)
                 read.texture.file = surface.texture.fileLocation->ToDisplayText().ToUtf8();
             read.texture.fileIsLibraryPart = surface.texture.fileLocationIsLibraryPart;
@@ -355,15 +442,23 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             *fields = std::move(read);
             return NoError;
         }
-        case AttributeType::Profile:
-            *fields =
-                ProfileFields{record.profile.usableAsWall, record.profile.usableAsBeam, record.profile.usableAsColumn};
+        case AttributeType::Profile: {
+            // The image stays as it was: the record does not carry it.
+            ProfileFields read = stored != nullptr ? FieldsOf<ProfileFields>(*stored) : ProfileFields{};
+            read.usableAsWall = record.profile.usableAsWall;
+            read.usableAsBeam = record.profile.usableAsBeam;
+            read.usableAsColumn = record.profile.usableAsColumn;
+            read.usableAsHandrail = record.profile.usableAsHandrail;
+            read.usableAsOpeningFrame = record.profile.usableAsOpeningFrame;
+            *fields = std::move(read);
             return NoError;
+        }
         case AttributeType::BuildingMaterial: {
             const API_BuildingMaterialType& material = record.buildingMaterial;
             const BuildingMaterialFields before =
                 stored != nullptr ? FieldsOf<BuildingMaterialFields>(*stored) : BuildingMaterialFields{};
             BuildingMaterialFields read;
+            read.id = material.id != nullptr ? material.id->ToUtf8() : before.id;
             read.manufacturer =
                 material.manufacturer != nullptr ? material.manufacturer->ToUtf8() : before.manufacturer;
             read.description = material.description != nullptr ? material.description->ToUtf8() : before.description;
@@ -661,16 +756,144 @@ GSErrCode Host::ModifyAttributeFrom(API_Attribute* attribute, const API_Attribut
     return NoError;
 }
 
+namespace {
+
+// A new handle holding the items; null when there are none.
+template <typename Item>
+Item** HandleOf(const std::vector<Item>& items)
+{
+    if (items.empty())
+        return nullptr;
+    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(Item)), 0, 0);
+    if (handle == nullptr)
+        return nullptr;
+    std::memcpy(*handle, items.data(), items.size() * sizeof(Item));
+    return reinterpret_cast<Item**>(handle);
+}
+
+template <typename Item>
+void KillHandle(Item**& handle)
+{
+    GSHandle killed = reinterpret_cast<GSHandle>(handle);
+    BMKillHandle(&killed);
+    handle = nullptr;
+}
+
+API_Coord CoordOf(const Point& point)
+{
+    return {point.x, point.y};
+}
+
+}  // namespace
+
+GSErrCode Host::FindDefinitionOwner(API_AttrTypeID typeID, API_AttributeIndex index, AttributeType* type,
+                                    const Attribute** attribute)
+{
+    if (!TypeFromRecord(typeID, type))
+        return APIERR_BADPARS;
+    const std::ptrdiff_t position = Index().FindIndex(*type, IndexValue(index));
+    if (position < 0)
+        return APIERR_BADINDEX;
+    *attribute = &project_.attributes[NameOf(*type)][static_cast<std::size_t>(position)];
+    return (*attribute)->definitionUnreadable ? APIERR_GENERAL : NoError;
+}
+
+GSErrCode Host::GetAttributeDefinition(API_AttrTypeID typeID, API_AttributeIndex index, API_AttributeDef* defs)
+{
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    AttributeType type = AttributeType::Layer;
+    const Attribute* attribute = nullptr;
+    if (const GSErrCode found = FindDefinitionOwner(typeID, index, &type, &attribute); found != NoError)
+        return found;
+    *defs = API_AttributeDef{};
+    if (type == AttributeType::LineType) {
+        const LineTypeFields fields = FieldsOf<LineTypeFields>(*attribute);
+        std::vector<API_DashItems> dashes;
+        for (const DashItem& item : fields.dashItems)
+            dashes.push_back({item.dash, item.gap});
+        std::vector<API_LineItems> items;
+        for (const LineItem& item : fields.lineItems)
+            items.push_back({item.type,
+                             item.centreOffset,
+                             item.length,
+                             {item.beginX, item.beginY},
+                             {item.endX, item.endY},
+                             item.radius,
+                             item.beginAngle,
+                             item.endAngle});
+        defs->lineTypeDashItems = HandleOf(dashes);
+        defs->lineTypeLineItems = HandleOf(items);
+    } else if (type == AttributeType::Fill) {
+        const FillFields fields = FieldsOf<FillFields>(*attribute);
+        std::vector<API_FillLine> lines;
+        std::vector<double> lengths;
+        for (const FillLine& line : fields.lines) {
+            lines.push_back({line.spacing,
+                             line.direction,
+                             line.offsetAlongLine,
+                             {line.offsetX, line.offsetY},
+                             static_cast<Int16>(line.parts.size()),
+                             static_cast<Int32>(lengths.size())});
+            lengths.insert(lengths.end(), line.parts.begin(), line.parts.end());
+        }
+        defs->fillLineItems = HandleOf(lines);
+        defs->fillLineLengths = HandleOf(lengths);
+    }
+    return NoError;
+}
+
+GSErrCode Host::GetAttributeDefinitionExt(API_AttrTypeID typeID, API_AttributeIndex index, API_AttributeDefExt* defs)
+{
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    AttributeType type = AttributeType::Layer;
+    const Attribute* attribute = nullptr;
+    if (const GSErrCode found = FindDefinitionOwner(typeID, index, &type, &attribute); found != NoError)
+        return found;
+    *defs = API_AttributeDefExt{};
+    if (type == AttributeType::Composite) {
+        const CompositeFields fields = FieldsOf<CompositeFields>(*attribute);
+        std::vector<API_CWallComponent> skins;
+        for (const CompositeSkin& skin : fields.skins)
+            skins.push_back({MakeIndex(skin.buildingMaterial), skin.framePen, skin.flags, skin.thickness});
+        std::vector<API_CWallLineComponent> lines;
+        for (const CompositeLine& line : fields.lines)
+            lines.push_back({MakeIndex(line.lineType), line.pen});
+        defs->compositeSkins = HandleOf(skins);
+        defs->compositeLines = HandleOf(lines);
+    } else if (type == AttributeType::Profile) {
+        const ProfileFields fields = FieldsOf<ProfileFields>(*attribute);
+        if (!fields.hatches.empty() || !fields.lines.empty()) {
+            auto* image = new ProfileVectorImage;
+            for (const ProfileHatch& hatch : fields.hatches) {
+                ProfileVectorImage::Hatch made;
+                made.buildingMaterial = MakeIndex(hatch.buildingMaterial);
+                made.fillPen = hatch.fillPen;
+                made.fillBackgroundPen = hatch.fillBackgroundPen;
+                made.contourPen = hatch.contourPen;
+                made.coreSkin = hatch.coreSkin;
+                for (const Point& point : hatch.contour)
+                    made.contour.push_back(CoordOf(point));
+                image->hatches.push_back(std::move(made));
+            }
+            for (const ProfileLine& line : fields.lines)
+                image->lines.push_back({CoordOf(line.begin), CoordOf(line.end), line.pen, MakeIndex(line.lineType)});
+            defs->profileItems = image;
+            ++liveProfileImages_;
+        }
+    }
+    return NoError;
+}
+
 GSErrCode Host::DisposeAttributeDefs(API_AttributeDef* defs)
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    GSHandle items = reinterpret_cast<GSHandle>(defs->fillLineItems);
-    GSHandle lengths = reinterpret_cast<GSHandle>(defs->fillLineLengths);
-    BMKillHandle(&items);
-    BMKillHandle(&lengths);
-    defs->fillLineItems = nullptr;
-    defs->fillLineLengths = nullptr;
+    KillHandle(defs->fillLineItems);
+    KillHandle(defs->fillLineLengths);
+    KillHandle(defs->lineTypeDashItems);
+    KillHandle(defs->lineTypeLineItems);
     return NoError;
 }
 
@@ -678,12 +901,13 @@ GSErrCode Host::DisposeAttributeDefsExt(API_AttributeDefExt* defs)
 {
     if (defs == nullptr)
         return APIERR_BADPARS;
-    GSHandle skins = reinterpret_cast<GSHandle>(defs->compositeSkins);
-    GSHandle lines = reinterpret_cast<GSHandle>(defs->compositeLines);
-    BMKillHandle(&skins);
-    BMKillHandle(&lines);
-    defs->compositeSkins = nullptr;
-    defs->compositeLines = nullptr;
+    KillHandle(defs->compositeSkins);
+    KillHandle(defs->compositeLines);
+    if (defs->profileItems != nullptr) {
+        delete defs->profileItems;
+        defs->profileItems = nullptr;
+        --liveProfileImages_;
+    }
     return NoError;
 }
 
@@ -965,6 +1189,15 @@ GSErrCode Host::ConvertPriority(const Int32* uiPriority, Int32* elemPriority) co
     if (uiPriority == nullptr || elemPriority == nullptr || *uiPriority < 0 || *uiPriority > 999)
         return APIERR_BADPARS;
     *elemPriority = 2 * *uiPriority + 1;
+    return NoError;
+}
+
+// The way back: an element priority (odd, 1 to 1999) to what the user interface shows.
+GSErrCode Host::ConvertElementPriority(const Int32* elemPriority, Int32* uiPriority) const
+{
+    if (elemPriority == nullptr || uiPriority == nullptr || *elemPriority < 0 || *elemPriority > 1999)
+        return APIERR_BADPARS;
+    *uiPriority = *elemPriority / 2;
     return NoError;
 }
 

@@ -42,6 +42,13 @@ std::string Describe(Enumeration value)
     return std::to_string(static_cast<Int64>(value));
 }
 
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+std::string Describe(const API_AttributeIndex& index)
+{
+    return std::to_string(index.ToInt32());
+}
+#endif
+
 std::string Describe(const API_Guid& guid)
 {
     return APIGuid2GSGuid(guid).ToUniString().ToUtf8();
@@ -564,6 +571,16 @@ GSErrCode Service_ACAPI_Attribute_Modify(API_Attribute* attribute, API_Attribute
     return TheHost().ModifyAttribute(attribute, defs);
 }
 
+GSErrCode Service_ACAPI_Attribute_GetDef(API_AttrTypeID type, API_AttributeIndex index, API_AttributeDef* defs)
+{
+    return TheHost().GetAttributeDefinition(type, index, defs);
+}
+
+GSErrCode Service_ACAPI_Attribute_GetDefExt(API_AttrTypeID type, API_AttributeIndex index, API_AttributeDefExt* defs)
+{
+    return TheHost().GetAttributeDefinitionExt(type, index, defs);
+}
+
 GSErrCode Service_ACAPI_DisposeAttrDefsHdls(API_AttributeDef* defs)
 {
     return TheHost().DisposeAttributeDefs(defs);
@@ -637,6 +654,8 @@ GSErrCode Service_ACAPI_Goodies(API_GoodiesID code, void* par1, void* par2, void
 {
     if (code == APIAny_UI2ElemPriorityID)
         return TheHost().ConvertPriority(static_cast<const Int32*>(par1), static_cast<Int32*>(par2));
+    if (code == APIAny_Elem2UIPriorityID)
+        return TheHost().ConvertElementPriority(static_cast<const Int32*>(par1), static_cast<Int32*>(par2));
 #if !HOST_HAS_ELEM_TYPE_RECORD
     // The type comes as the value of the first parameter itself.
     if (code == APIAny_GetElemTypeNameID)
@@ -646,6 +665,10 @@ GSErrCode Service_ACAPI_Goodies(API_GoodiesID code, void* par1, void* par2, void
     return APIERR_NOTSUPPORTED;
 }
 #endif
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Element_Elem2UIPriority(Int32* elemPriority, Int32* uiPriority) {
+        return TheHost().ConvertElementPriority(elemPriority, uiPriority);
+    })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_Element_UI2ElemPriority(Int32* uiPriority, Int32* elemPriority) {
         return TheHost().ConvertPriority(uiPriority, elemPriority);

@@ -41,22 +41,40 @@ constexpr int kMaxNesting = 128;
 constexpr UInt32 kSolidFillSerial = 0xF0000001u;
 constexpr UInt32 kSolidLineSerial = 0xF0000002u;
 
-const char* const kAttributeMembers[] = {"index",         "guid", "name", "folder", "modiTime", "classificationItems",
-                                         "propertyValues"};
+const char* const kAttributeMembers[] = {
+    "index", "guid", "name", "folder", "modiTime", "definitionUnreadable", "classificationItems", "propertyValues"};
 
 // The members that hold each type's fields, in the order of AttributeType.
 const std::vector<const char*>& TypeMembers(AttributeType type)
 {
     static const std::vector<const char*> members[kAttributeTypeCount] = {
         {"locked", "hidden"},
-        {"kind", "period"},
+        {"kind", "period", "defineScale", "height", "dashItems", "lineItems"},
         {"subType", "bitPattern", "xSpacing", "ySpacing", "angle", "lines"},
         {"totalThickness", "skinCount", "skins", "lines"},
-        {"surfaceType", "ambientPercent", "diffusePercent", "specularPercent", "transparencyPercent", "colour",
-         "vectorialFill", "textureFile", "textureFileIsLibraryPart", "textureName", "textureStatus", "textureXSize",
-         "textureYSize", "textureRotation"},
-        {"usableAsWall", "usableAsBeam", "usableAsColumn"},
-        {"manufacturer", "description", "connectionPriority", "cutFill", "cutFillPen", "cutFillBackgroundPen",
+        {"surfaceType",
+         "ambientPercent",
+         "diffusePercent",
+         "specularPercent",
+         "transparencyPercent",
+         "shine",
+         "transparencyAttenuation",
+         "emissionAttenuation",
+         "colour",
+         "specularColour",
+         "emissionColour",
+         "vectorialFill",
+         "fillPen",
+         "textureFile",
+         "textureFileIsLibraryPart",
+         "textureName",
+         "textureStatus",
+         "textureXSize",
+         "textureYSize",
+         "textureRotation"},
+        {"usableAsWall", "usableAsBeam", "usableAsColumn", "usableAsHandrail", "usableAsOpeningFrame", "hatches",
+         "imageLines"},
+        {"id", "manufacturer", "description", "connectionPriority", "cutFill", "cutFillPen", "cutFillBackgroundPen",
          "cutSurface", "cutSurfaceSetting", "thermalConductivity", "density", "heatCapacity", "embodiedEnergy",
          "embodiedCarbon", "physicalPropertiesSet", "physicalPropertiesLocked"}};
     return members[static_cast<int>(type)];
@@ -311,6 +329,52 @@ void WriteFields(JsonWriter& writer, const LineTypeFields& fields)
 {
     WriteWhole(writer, "kind", fields.kind);
     WriteNumber(writer, "period", fields.period);
+    WriteNumber(writer, "defineScale", fields.defineScale);
+    WriteNumber(writer, "height", fields.height);
+    WriteKey(writer, "dashItems");
+    writer.StartArray();
+    for (const DashItem& item : fields.dashItems) {
+        writer.StartObject();
+        WriteNumber(writer, "dash", item.dash);
+        WriteNumber(writer, "gap", item.gap);
+        writer.EndObject();
+    }
+    writer.EndArray();
+    WriteKey(writer, "lineItems");
+    writer.StartArray();
+    for (const LineItem& item : fields.lineItems) {
+        writer.StartObject();
+        WriteWhole(writer, "type", item.type);
+        WriteNumber(writer, "centreOffset", item.centreOffset);
+        WriteNumber(writer, "length", item.length);
+        WriteNumber(writer, "beginX", item.beginX);
+        WriteNumber(writer, "beginY", item.beginY);
+        WriteNumber(writer, "endX", item.endX);
+        WriteNumber(writer, "endY", item.endY);
+        WriteNumber(writer, "radius", item.radius);
+        WriteNumber(writer, "beginAngle", item.beginAngle);
+        WriteNumber(writer, "endAngle", item.endAngle);
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+void WriteColour(JsonWriter& writer, const char* key, const Colour& colour)
+{
+    WriteKey(writer, key);
+    writer.StartArray();
+    writer.Double(colour.red);
+    writer.Double(colour.green);
+    writer.Double(colour.blue);
+    writer.EndArray();
+}
+
+void WritePoint(JsonWriter& writer, const Point& point)
+{
+    writer.StartArray();
+    writer.Double(point.x);
+    writer.Double(point.y);
+    writer.EndArray();
 }
 
 void WriteFields(JsonWriter& writer, const FillFields& fields)
@@ -382,7 +446,13 @@ void WriteFields(JsonWriter& writer, const SurfaceFields& fields)
     writer.Double(fields.colour.green);
     writer.Double(fields.colour.blue);
     writer.EndArray();
+    WriteWhole(writer, "shine", fields.shine);
+    WriteWhole(writer, "transparencyAttenuation", fields.transparencyAttenuation);
+    WriteWhole(writer, "emissionAttenuation", fields.emissionAttenuation);
+    WriteColour(writer, "specularColour", fields.specularColour);
+    WriteColour(writer, "emissionColour", fields.emissionColour);
     WriteWhole(writer, "vectorialFill", fields.vectorialFill);
+    WriteWhole(writer, "fillPen", fields.fillPen);
     WriteMember(writer, "textureFile", fields.texture.file);
     WriteFlag(writer, "textureFileIsLibraryPart", fields.texture.fileIsLibraryPart);
     WriteMember(writer, "textureName", fields.texture.name);
@@ -397,10 +467,43 @@ void WriteFields(JsonWriter& writer, const ProfileFields& fields)
     WriteFlag(writer, "usableAsWall", fields.usableAsWall);
     WriteFlag(writer, "usableAsBeam", fields.usableAsBeam);
     WriteFlag(writer, "usableAsColumn", fields.usableAsColumn);
+    WriteFlag(writer, "usableAsHandrail", fields.usableAsHandrail);
+    WriteFlag(writer, "usableAsOpeningFrame", fields.usableAsOpeningFrame);
+    WriteKey(writer, "hatches");
+    writer.StartArray();
+    for (const ProfileHatch& hatch : fields.hatches) {
+        writer.StartObject();
+        WriteWhole(writer, "buildingMaterial", hatch.buildingMaterial);
+        WriteWhole(writer, "fillPen", hatch.fillPen);
+        WriteWhole(writer, "fillBackgroundPen", hatch.fillBackgroundPen);
+        WriteWhole(writer, "contourPen", hatch.contourPen);
+        WriteFlag(writer, "coreSkin", hatch.coreSkin);
+        WriteKey(writer, "contour");
+        writer.StartArray();
+        for (const Point& point : hatch.contour)
+            WritePoint(writer, point);
+        writer.EndArray();
+        writer.EndObject();
+    }
+    writer.EndArray();
+    WriteKey(writer, "imageLines");
+    writer.StartArray();
+    for (const ProfileLine& line : fields.lines) {
+        writer.StartObject();
+        WriteKey(writer, "begin");
+        WritePoint(writer, line.begin);
+        WriteKey(writer, "end");
+        WritePoint(writer, line.end);
+        WriteWhole(writer, "pen", line.pen);
+        WriteWhole(writer, "lineType", line.lineType);
+        writer.EndObject();
+    }
+    writer.EndArray();
 }
 
 void WriteFields(JsonWriter& writer, const BuildingMaterialFields& fields)
 {
+    WriteMember(writer, "id", fields.id);
     WriteMember(writer, "manufacturer", fields.manufacturer);
     WriteMember(writer, "description", fields.description);
     WriteWhole(writer, "connectionPriority", fields.connectionPriority);
@@ -428,6 +531,8 @@ void WriteAttribute(JsonWriter& writer, AttributeType type, const Attribute& att
     WriteStringArray(writer, "folder", attribute.folder);
     WriteKey(writer, "modiTime");
     writer.Uint64(attribute.modiTime);
+    if (attribute.definitionUnreadable)
+        WriteFlag(writer, "definitionUnreadable", true);
     switch (type) {
         case AttributeType::Layer: WriteFields(writer, FieldsOf<LayerFields>(attribute)); break;
         case AttributeType::LineType: WriteFields(writer, FieldsOf<LineTypeFields>(attribute)); break;
@@ -839,7 +944,60 @@ private:
 
     bool ReadFields(const JsonValue& in, const std::string& at, LineTypeFields* fields)
     {
-        return Whole(in, "kind", at, &fields->kind) && Fraction(in, "period", at, &fields->period);
+        return Whole(in, "kind", at, &fields->kind) && Fraction(in, "period", at, &fields->period) &&
+               Fraction(in, "defineScale", at, &fields->defineScale) && Fraction(in, "height", at, &fields->height) &&
+               Objects(
+                   in, "dashItems", at,
+                   [&](const JsonValue& object, const std::string& where) {
+                       DashItem item;
+                       if (!Fraction(object, "dash", where, &item.dash) || !Fraction(object, "gap", where, &item.gap))
+                           return false;
+                       fields->dashItems.push_back(item);
+                       return true;
+                   }) &&
+               Objects(in, "lineItems", at, [&](const JsonValue& object, const std::string& where) {
+                   LineItem item;
+                   if (!Whole(object, "type", where, &item.type) ||
+                       !Fraction(object, "centreOffset", where, &item.centreOffset) ||
+                       !Fraction(object, "length", where, &item.length) ||
+                       !Fraction(object, "beginX", where, &item.beginX) ||
+                       !Fraction(object, "beginY", where, &item.beginY) ||
+                       !Fraction(object, "endX", where, &item.endX) || !Fraction(object, "endY", where, &item.endY) ||
+                       !Fraction(object, "radius", where, &item.radius) ||
+                       !Fraction(object, "beginAngle", where, &item.beginAngle) ||
+                       !Fraction(object, "endAngle", where, &item.endAngle))
+                       return false;
+                   fields->lineItems.push_back(item);
+                   return true;
+               });
+    }
+
+    // An optional [red, green, blue] member.
+    bool ColourMember(const JsonValue& in, const char* name, const std::string& at, Colour* colour)
+    {
+        std::vector<double> parts;
+        if (!Numbers(in, name, at, &parts))
+            return false;
+        if (in.HasMember(name) && parts.size() != 3)
+            return Fail(Member(at, name), "must hold 3 numbers: red, green and blue");
+        if (parts.size() == 3)
+            *colour = {parts[0], parts[1], parts[2]};
+        return true;
+    }
+
+    // An [x, y] pair.
+    bool PointValue(const JsonValue& value, const std::string& where, Point* point)
+    {
+        if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber())
+            return Fail(where, "must hold 2 numbers: x and y");
+        *point = {value[0].GetDouble(), value[1].GetDouble()};
+        return true;
+    }
+
+    bool PointMember(const JsonValue& in, const char* name, const std::string& at, Point* point)
+    {
+        const auto found = in.FindMember(name);
+        return found == in.MemberEnd() || PointValue(found->value, Member(at, name), point);
     }
 
     bool ReadFields(const JsonValue& in, const std::string& at, FillFields* fields)
@@ -905,7 +1063,13 @@ private:
             !Short(in, "diffusePercent", at, &fields->diffusePercent) ||
             !Short(in, "specularPercent", at, &fields->specularPercent) ||
             !Short(in, "transparencyPercent", at, &fields->transparencyPercent) ||
-            !Numbers(in, "colour", at, &colour) || !Whole(in, "vectorialFill", at, &fields->vectorialFill) ||
+            !Short(in, "shine", at, &fields->shine) ||
+            !Short(in, "transparencyAttenuation", at, &fields->transparencyAttenuation) ||
+            !Short(in, "emissionAttenuation", at, &fields->emissionAttenuation) ||
+            !ColourMember(in, "specularColour", at, &fields->specularColour) ||
+            !ColourMember(in, "emissionColour", at, &fields->emissionColour) ||
+            !Short(in, "fillPen", at, &fields->fillPen) || !Numbers(in, "colour", at, &colour) ||
+            !Whole(in, "vectorialFill", at, &fields->vectorialFill) ||
             !Text(in, "textureFile", at, false, &texture.file) ||
             !Flag(in, "textureFileIsLibraryPart", at, &texture.fileIsLibraryPart) ||
             !Text(in, "textureName", at, false, &texture.name) || !Whole(in, "textureStatus", at, &texture.status) ||
@@ -923,12 +1087,45 @@ private:
     {
         return Flag(in, "usableAsWall", at, &fields->usableAsWall) &&
                Flag(in, "usableAsBeam", at, &fields->usableAsBeam) &&
-               Flag(in, "usableAsColumn", at, &fields->usableAsColumn);
+               Flag(in, "usableAsColumn", at, &fields->usableAsColumn) &&
+               Flag(in, "usableAsHandrail", at, &fields->usableAsHandrail) &&
+               Flag(in, "usableAsOpeningFrame", at, &fields->usableAsOpeningFrame) &&
+               Objects(in, "hatches", at,
+                       [&](const JsonValue& object, const std::string& where) {
+                           ProfileHatch hatch;
+                           if (!Whole(object, "buildingMaterial", where, &hatch.buildingMaterial) ||
+                               !Short(object, "fillPen", where, &hatch.fillPen) ||
+                               !Short(object, "fillBackgroundPen", where, &hatch.fillBackgroundPen) ||
+                               !Short(object, "contourPen", where, &hatch.contourPen) ||
+                               !Flag(object, "coreSkin", where, &hatch.coreSkin))
+                               return false;
+                           const auto contour = object.FindMember("contour");
+                           if (contour != object.MemberEnd()) {
+                               if (!contour->value.IsArray())
+                                   return Fail(Member(where, "contour"), "must be an array of [x, y] points");
+                               for (const JsonValue& point : contour->value.GetArray()) {
+                                   hatch.contour.emplace_back();
+                                   if (!PointValue(point, Member(where, "contour"), &hatch.contour.back()))
+                                       return false;
+                               }
+                           }
+                           fields->hatches.push_back(std::move(hatch));
+                           return true;
+                       }) &&
+               Objects(in, "imageLines", at, [&](const JsonValue& object, const std::string& where) {
+                   ProfileLine line;
+                   if (!PointMember(object, "begin", where, &line.begin) ||
+                       !PointMember(object, "end", where, &line.end) || !Short(object, "pen", where, &line.pen) ||
+                       !Whole(object, "lineType", where, &line.lineType))
+                       return false;
+                   fields->lines.push_back(line);
+                   return true;
+               });
     }
 
     bool ReadFields(const JsonValue& in, const std::string& at, BuildingMaterialFields* fields)
     {
-        return Text(in, "manufacturer", at, false, &fields->manufacturer) &&
+        return Text(in, "id", at, false, &fields->id) && Text(in, "manufacturer", at, false, &fields->manufacturer) &&
                Text(in, "description", at, false, &fields->description) &&
                Whole(in, "connectionPriority", at, &fields->connectionPriority) &&
                Whole(in, "cutFill", at, &fields->cutFill) && Short(in, "cutFillPen", at, &fields->cutFillPen) &&
@@ -1018,6 +1215,7 @@ private:
                         !Text(object, "name", where, true, &attribute.name) ||
                         !Texts(object, "folder", where, &attribute.folder) ||
                         !Integer(object, "modiTime", where, 0, std::numeric_limits<Int64>::max(), false, &modiTime) ||
+                        !Flag(object, "definitionUnreadable", where, &attribute.definitionUnreadable) ||
                         !Fields(object, where, attributeType, &attribute.fields) ||
                         !Guids(object, "classificationItems", where, &attribute.classificationItems) ||
                         !PropertyValues(object, where, &attribute.propertyValues))

@@ -35,9 +35,32 @@ struct LayerFields {
     bool hidden = false;
 };
 
+struct DashItem {
+    double dash = 0.0;
+    double gap = 0.0;
+};
+
+struct LineItem {
+    Int32 type = 0;  // 1 to 9
+    double centreOffset = 0.0;
+    double length = 0.0;
+    double beginX = 0.0;
+    double beginY = 0.0;
+    double endX = 0.0;
+    double endY = 0.0;
+    double radius = 0.0;
+    double beginAngle = 0.0;  // radians
+    double endAngle = 0.0;
+};
+
+// Kind 0: solid; 1: dashed (dashItems); 2: symbols (lineItems).
 struct LineTypeFields {
     Int32 kind = 0;
     double period = 0.0;
+    double defineScale = 1.0;
+    double height = 0.0;
+    std::vector<DashItem> dashItems;
+    std::vector<LineItem> lineItems;
 };
 
 // One line of a vectorial hatch with the lengths of its parts.
@@ -96,18 +119,51 @@ struct SurfaceFields {
     Int16 diffusePercent = 0;
     Int16 specularPercent = 0;
     Int16 transparencyPercent = 0;
+    Int16 shine = 0;
+    Int16 transparencyAttenuation = 0;
+    Int16 emissionAttenuation = 0;
     Colour colour;
+    Colour specularColour;
+    Colour emissionColour;
     Int32 vectorialFill = 0;  // a fill's index; 0: none
+    Int16 fillPen = 0;
     TextureFields texture;
+};
+
+struct Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// One hatch of a profile's image: a building material's area with its pens and outline.
+struct ProfileHatch {
+    Int32 buildingMaterial = 0;  // a building material's index
+    Int16 fillPen = 0;
+    Int16 fillBackgroundPen = 0;
+    Int16 contourPen = 0;
+    bool coreSkin = false;
+    std::vector<Point> contour;
+};
+
+struct ProfileLine {
+    Point begin;
+    Point end;
+    Int16 pen = 0;
+    Int32 lineType = 0;  // a line type's index
 };
 
 struct ProfileFields {
     bool usableAsWall = false;
     bool usableAsBeam = false;
     bool usableAsColumn = false;
+    bool usableAsHandrail = false;
+    bool usableAsOpeningFrame = false;
+    std::vector<ProfileHatch> hatches;  // the image; none: the profile has no image
+    std::vector<ProfileLine> lines;
 };
 
 struct BuildingMaterialFields {
+    std::string id;
     std::string manufacturer;
     std::string description;
     Int32 connectionPriority = 0;
@@ -188,6 +244,8 @@ struct Attribute {
     std::string name;                 // exact bytes, at most 255
     std::vector<std::string> folder;  // folder names from the top; empty at the top level
     UInt64 modiTime = 0;
+    // Set for tests: the definition calls cannot read this attribute's definition.
+    bool definitionUnreadable = false;
     // The fields of the attribute's type: the alternative of the type it is listed under. An
     // attribute made without them (default: layer fields) reads as the defaults of its type.
     AttributeFields fields;

@@ -148,6 +148,15 @@ public:
     // the plain calls refuse it.
     GSErrCode CreateAttribute(API_Attribute* attribute, API_AttributeDef* defs);
     GSErrCode ModifyAttribute(API_Attribute* attribute, API_AttributeDef* defs);
+    // The definitions: new handles (and a profile's image) that only the dispose calls release. A
+    // type without such a definition answers none; an attribute marked unreadable answers an error.
+    GSErrCode GetAttributeDefinition(API_AttrTypeID type, API_AttributeIndex index, API_AttributeDef* defs);
+    GSErrCode GetAttributeDefinitionExt(API_AttrTypeID type, API_AttributeIndex index, API_AttributeDefExt* defs);
+    // Profile images handed out by GetAttributeDefinitionExt and not yet disposed of.
+    Int32 LiveProfileImageCount() const
+    {
+        return liveProfileImages_;
+    }
     GSErrCode DisposeAttributeDefs(API_AttributeDef* defs);
     GSErrCode CreateAttributeExt(API_Attribute* attribute, API_AttributeDefExt* defs);
     GSErrCode ModifyAttributeExt(API_Attribute* attribute, API_AttributeDefExt* defs);
@@ -171,6 +180,7 @@ public:
                              const API_AttributeFolder& target);
     // Element priority = 2 * UI priority + 1, for UI priorities 0 to 999; others are refused.
     GSErrCode ConvertPriority(const Int32* uiPriority, Int32* elemPriority) const;
+    GSErrCode ConvertElementPriority(const Int32* elemPriority, Int32* uiPriority) const;
     GSErrCode GetLibraries(GS::Array<API_LibraryInfo>* libraries, Int32* embeddedLibraryIndex) const;
     GSErrCode CopyFilesIntoLibrary(const IO::Location* folder, const GS::Array<IO::Location>* files,
                                    const bool* overwrite);
@@ -180,6 +190,8 @@ private:
     // The index of the project as it is now, rebuilt when the project changed behind it.
     const ProjectIndex& Index();
     GSErrCode FindAttribute(const API_Attr_Head& head, AttributeType* type, Attribute** attribute);
+    GSErrCode FindDefinitionOwner(API_AttrTypeID typeID, API_AttributeIndex index, AttributeType* type,
+                                  const Attribute** attribute);
     GSErrCode DeleteAttributesAt(AttributeType type, const std::vector<Int32>& indexes);
     // Creation and modification with what either kind of call hands over beyond the record.
     GSErrCode CreateAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
@@ -209,6 +221,7 @@ private:
     std::string dataFolder_;
     bool ownsDataFolder_ = false;
     Project project_;
+    Int32 liveProfileImages_ = 0;
     std::vector<LoadedAddOn> addOns_;
     std::vector<MenuRegistration> menus_;
     std::vector<UndoStep> undoSteps_;

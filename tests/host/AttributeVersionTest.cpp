@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,83 @@ TEST_F(AttributeVersion, PriorityConversionIsNoIdentityAndRefusesWhatLiesOutside
     EXPECT_EQ(Table().ACAPI_Goodies(HostFourCharCode("XXXX"), &ui, &element, nullptr, nullptr), APIERR_NOTSUPPORTED);
 #endif
 }
+
+GSErrCode ToUIPriority(Int32 elemPriority, Int32* uiPriority)
+{
+#if HOST_HAS_GROUPED_FUNCTIONS
+    return Table().ACAPI_Element_Elem2UIPriority(&elemPriority, uiPriority);
+#else
+    return Table().ACAPI_Goodies(APIAny_Elem2UIPriorityID, &elemPriority, uiPriority, nullptr, nullptr);
+#endif
+}
+
+struct ElementPriority : testsupport::NamedCase {
+    Int32 element;
+    GSErrCode expected;
+    Int32 ui;  // what the call leaves in the result, -5 when it fills nothing
+};
+
+class ElementToUIPriority : public AttributeVersion, public ::testing::WithParamInterface<ElementPriority> {};
+
+TEST_P(ElementToUIPriority, IsTheWayBackOfTheUIConversionAndJournaled)
+{
+    const ElementPriority& row = GetParam();
+    Int32 ui = -5;
+    EXPECT_EQ(ToUIPriority(row.element, &ui), row.expected);
+    EXPECT_EQ(ui, row.ui);
+    const std::vector<host::JournalEntry> calls = host.GetJournal().OfKind(host::JournalEntry::Kind::Call);
+    ASSERT_FALSE(calls.empty());
+#if HOST_HAS_GROUPED_FUNCTIONS
+    EXPECT_EQ(calls.back().name, "ACAPI_Element_Elem2UIPriority");
+#else
+    EXPECT_EQ(calls.back().args[0], std::to_string(APIAny_Elem2UIPriorityID));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(AttributeVersion, ElementToUIPriority,
+                         ::testing::ValuesIn(std::vector<ElementPriority>{
+                             {{"Lowest"}, 1, NoError, 0},
+                             {{"Middle"}, 25, NoError, 12},
+                             {{"Highest"}, 1999, NoError, 999},
+                             {{"EvenTruncates"}, 26, NoError, 13},
+                             {{"Negative"}, -1, APIERR_BADPARS, -5},
+                             {{"AboveTheHighest"}, 2000, APIERR_BADPARS, -5},
+                         }),
+                         testsupport::CaseName());
+
+#if HOST_HAS_ATTRIBUTE_FOLDERS
+// Every attribute type has its folder tree: the root lists the type's top folders and its
+// attributes at the top level.
+TEST_F(AttributeVersion, EveryTypeHasFoldersWithTheirContent)
+{
+    const std::pair<API_AttrTypeID, const char*> types[] = {
+        {API_LinetypeID, "lineTypes"}, {API_FilltypeID, "fills"},   {API_CompWallID, "composites"},
+        {API_MaterialID, "surfaces"},  {API_ProfileID, "profiles"}, {API_BuildingMaterialID, "buildingMaterials"},
+        {API_LayerID, "layers"}};
+    for (const auto& [type, name] : types) {
+        hostsim::Project& project = host.GetProject();
+        hostsim::Attribute filed;  // the type's default fields
+        filed.index = 40;
+        filed.guid = hostsim::MakeHostGuid(0x7000u + static_cast<UInt32>(type));
+        filed.name = "Filed";
+        filed.folder = {"Porix"};
+        project.attributes[name].push_back(filed);
+        const GS::Guid folderGuid = hostsim::MakeHostGuid(0x7100u + static_cast<UInt32>(type));
+        project.attributeFolders.push_back({name, {"Porix"}, folderGuid});
+
+        API_AttributeFolder root;
+        root.typeID = type;
+        API_AttributeFolderContent top;
+        ASSERT_EQ(Table().ACAPI_Attribute_GetFolderContent(root, top), NoError) << name;
+        ASSERT_EQ(top.subFolders.GetSize(), 1u) << name;
+        EXPECT_EQ(APIGuid2GSGuid(top.subFolders[0].guid), folderGuid) << name;
+        API_AttributeFolderContent inside;
+        ASSERT_EQ(Table().ACAPI_Attribute_GetFolderContent(top.subFolders[0], inside), NoError) << name;
+        ASSERT_EQ(inside.attributeIds.GetSize(), 1u) << name;
+        EXPECT_EQ(APIGuid2GSGuid(inside.attributeIds[0]), filed.guid) << name;
+    }
+}
+#endif
 
 // ---- Libraries ----
 

@@ -63,7 +63,16 @@ void DescribeDefinition(std::ostream& out, const PropertyDefinition& definition)
 struct FieldWriter {
     std::ostream& out;
     void operator()(const LayerFields& f) const { out << "locked " << f.locked << " hidden " << f.hidden; }
-    void operator()(const LineTypeFields& f) const { out << "kind " << f.kind << " period " << f.period; }
+    void operator()(const LineTypeFields& f) const
+    {
+        out << "kind " << f.kind << " period " << f.period << " scale " << f.defineScale << " height " << f.height;
+        for (const DashItem& item : f.dashItems)
+            out << " dash " << item.dash << ' ' << item.gap;
+        for (const LineItem& item : f.lineItems)
+            out << " item " << item.type << ' ' << item.centreOffset << ' ' << item.length << ' ' << item.beginX << ' '
+                << item.beginY << ' ' << item.endX << ' ' << item.endY << ' ' << item.radius << ' ' << item.beginAngle
+                << ' ' << item.endAngle;
+    }
     void operator()(const FillFields& f) const
     {
         out << "subType " << f.subType << " pattern";
@@ -90,20 +99,33 @@ struct FieldWriter {
     {
         out << "surfaceType " << f.surfaceType << " light " << f.ambientPercent << ' ' << f.diffusePercent << ' '
             << f.specularPercent << ' ' << f.transparencyPercent << " colour " << f.colour.red << ' ' << f.colour.green
-            << ' ' << f.colour.blue << " fill " << f.vectorialFill << " texture [" << f.texture.file << "] "
-            << f.texture.fileIsLibraryPart << " [" << f.texture.name << "] " << f.texture.status << ' '
-            << f.texture.xSize << ' ' << f.texture.ySize << ' ' << f.texture.rotation;
+            << ' ' << f.colour.blue << " shine " << f.shine << ' ' << f.transparencyAttenuation << ' '
+            << f.emissionAttenuation << " specular " << f.specularColour.red << ' ' << f.specularColour.green << ' '
+            << f.specularColour.blue << " emission " << f.emissionColour.red << ' ' << f.emissionColour.green << ' '
+            << f.emissionColour.blue << " fill " << f.vectorialFill << " pen " << f.fillPen << " texture ["
+            << f.texture.file << "] " << f.texture.fileIsLibraryPart << " [" << f.texture.name << "] "
+            << f.texture.status << ' ' << f.texture.xSize << ' ' << f.texture.ySize << ' ' << f.texture.rotation;
     }
     void operator()(const ProfileFields& f) const
     {
-        out << "usable " << f.usableAsWall << f.usableAsBeam << f.usableAsColumn;
+        out << "usable " << f.usableAsWall << f.usableAsBeam << f.usableAsColumn << f.usableAsHandrail
+            << f.usableAsOpeningFrame;
+        for (const ProfileHatch& hatch : f.hatches) {
+            out << " hatch " << hatch.buildingMaterial << ' ' << hatch.fillPen << ' ' << hatch.fillBackgroundPen << ' '
+                << hatch.contourPen << ' ' << hatch.coreSkin;
+            for (const Point& point : hatch.contour)
+                out << " (" << point.x << ' ' << point.y << ')';
+        }
+        for (const ProfileLine& line : f.lines)
+            out << " line (" << line.begin.x << ' ' << line.begin.y << ") (" << line.end.x << ' ' << line.end.y << ") "
+                << line.pen << ' ' << line.lineType;
     }
     void operator()(const BuildingMaterialFields& f) const
     {
-        out << "[" << f.manufacturer << "] [" << f.description << "] priority " << f.connectionPriority << " cut "
-            << f.cutFill << ' ' << f.cutFillPen << ' ' << f.cutFillBackgroundPen << ' ' << f.cutSurface << ' '
-            << f.cutSurfaceSetting << " physical " << f.thermalConductivity << ' ' << f.density << ' ' << f.heatCapacity
-            << ' ' << f.embodiedEnergy << ' ' << f.embodiedCarbon << ' ' << f.physicalPropertiesSet
+        out << "[" << f.id << "] [" << f.manufacturer << "] [" << f.description << "] priority " << f.connectionPriority
+            << " cut " << f.cutFill << ' ' << f.cutFillPen << ' ' << f.cutFillBackgroundPen << ' ' << f.cutSurface
+            << ' ' << f.cutSurfaceSetting << " physical " << f.thermalConductivity << ' ' << f.density << ' '
+            << f.heatCapacity << ' ' << f.embodiedEnergy << ' ' << f.embodiedCarbon << ' ' << f.physicalPropertiesSet
             << f.physicalPropertiesLocked;
     }
 };
@@ -119,7 +141,8 @@ std::string Describe(const Project& project)
         out << "type " << type << "\n";
         for (const Attribute& attribute : attributes) {
             out << "  attribute " << attribute.index << ' ' << attribute.guid.ToUniString().ToUtf8() << " ["
-                << attribute.name << "] " << attribute.otherMembers << " modified " << attribute.modiTime << " in";
+                << attribute.name << "] " << attribute.otherMembers << " modified " << attribute.modiTime
+                << (attribute.definitionUnreadable ? " unreadable" : "") << " in";
             for (const std::string& folder : attribute.folder)
                 out << " /" << folder;
             out << "\n    ";
@@ -172,6 +195,7 @@ Project RichProject()
     brick.modiTime = 0x1234567890ull;
     brick.otherMembers = R"({"ageing":1800.5,"surface":{"name":"Brick","rgb":[0.5,0.25,0]},"flags":[true,null]})";
     BuildingMaterialFields material;
+    material.id = "PX-365";
     material.manufacturer = "Porix \"Werk\"";
     material.description = "Plan block\nline two";
     material.connectionPriority = 12;
@@ -204,8 +228,25 @@ Project RichProject()
     dashed.index = 2;
     dashed.guid = MakeHostGuid(20);
     dashed.name = "Dashed";
-    dashed.fields = LineTypeFields{3, 0.75};
+    LineTypeFields dashes;
+    dashes.kind = 1;
+    dashes.period = 0.75;
+    dashes.defineScale = 50.0;
+    dashes.height = 0.125;
+    dashes.dashItems = {{0.5, 0.25}, {0.0, 0.125}};
+    dashed.fields = dashes;
+    dashed.definitionUnreadable = true;
     project.attributes["lineTypes"].push_back(dashed);
+    Attribute symbols;
+    symbols.index = 3;
+    symbols.guid = MakeHostGuid(25);
+    symbols.name = "Symbols";
+    LineTypeFields symbolItems;
+    symbolItems.kind = 2;
+    symbolItems.period = 2.0;
+    symbolItems.lineItems = {{9, 0.5, 1.0, 0.25, -0.5, 1.5, 0.5, 0.75, 0.1, 3.0}, {1, 0.0, 0.0, 0, 0, 0, 0, 0, 0, 0}};
+    symbols.fields = symbolItems;
+    project.attributes["lineTypes"].push_back(symbols);
     Attribute hatch;
     hatch.index = 2;
     hatch.guid = MakeHostGuid(21);
@@ -238,6 +279,12 @@ Project RichProject()
     surface.transparencyPercent = 70;
     surface.colour = {0.1, 0.2, 0.3};
     surface.vectorialFill = 2;
+    surface.shine = 4000;
+    surface.transparencyAttenuation = 5;
+    surface.emissionAttenuation = 6;
+    surface.specularColour = {0.4, 0.5, 0.6};
+    surface.emissionColour = {0.7, 0.8, 0.9};
+    surface.fillPen = 12;
     surface.texture = {"/textures/gl\xC3\xA4s.jpg", true, "Gl\xC3\xA4s", 5, 1.25, 2.5, 0.5};
     glass.fields = surface;
     project.attributes["surfaces"].push_back(glass);
@@ -245,7 +292,13 @@ Project RichProject()
     beam.index = 1;
     beam.guid = MakeHostGuid(24);
     beam.name = "Beam";
-    beam.fields = ProfileFields{false, true, true};
+    ProfileFields profile;
+    profile.usableAsBeam = true;
+    profile.usableAsColumn = true;
+    profile.usableAsOpeningFrame = true;
+    profile.hatches = {{7, 3, 91, 4, true, {{0, 0}, {0.2, 0}, {0.2, 0.4}, {0, 0.4}}}, {9, 1, 0, 1, false, {}}};
+    profile.lines = {{{0, 0}, {0.2, -0.5}, 5, 2}};
+    beam.fields = profile;
     project.attributes["profiles"].push_back(beam);
 
     project.attributeFolders.push_back({"buildingMaterials", {"Porix", "Walls"}, MakeHostGuid(3)});
@@ -592,6 +645,22 @@ std::vector<BrokenFile> BrokenFiles()
          R"("attributes.composites[0].skins[1].framePen" must be a whole number)"},
         {"CompositeLineNotObject", WithAttribute("composites", AttributeMembers("", "") + R"(, "lines": [1])"),
          R"("attributes.composites[0].lines[0]" must be an object)"},
+        {"DashItemGapText", WithAttribute("lineTypes", AttributeMembers("", "") + R"(, "dashItems": [{"gap": "x"}])"),
+         R"("attributes.lineTypes[0].dashItems[0].gap" must be a number)"},
+        {"LineItemTypeFraction",
+         WithAttribute("lineTypes", AttributeMembers("", "") + R"(, "lineItems": [{"type": 1}, {"type": 2.5}])"),
+         R"("attributes.lineTypes[0].lineItems[1].type" must be a whole number)"},
+        {"SpecularColourTwoNumbers",
+         WithAttribute("surfaces", AttributeMembers("", "") + R"(, "specularColour": [0.5, 0.5])"),
+         R"("attributes.surfaces[0].specularColour" must hold 3 numbers)"},
+        {"HatchPointOneNumber",
+         WithAttribute("profiles", AttributeMembers("", "") + R"(, "hatches": [{"contour": [[0, 0], [1]]}])"),
+         R"("attributes.profiles[0].hatches[0].contour" must hold 2 numbers: x and y)"},
+        {"ImageLineEndText",
+         WithAttribute("profiles", AttributeMembers("", "") + R"(, "imageLines": [{"end": "far"}])"),
+         R"("attributes.profiles[0].imageLines[0].end" must hold 2 numbers: x and y)"},
+        {"UnreadableText", WithAttribute("composites", AttributeMembers("", "") + R"(, "definitionUnreadable": 1)"),
+         R"("attributes.composites[0].definitionUnreadable" must be true or false)"},
         {"LibraryTypeMissing", R"({"libraries": [{"path": "/x"}]})", R"("libraries[0].type" is missing)"},
         {"LibraryPartsObject", R"({"libraryParts": {}})", R"("libraryParts" must be an array)"},
         {"DeeplyNested", DeeplyNested(), "nests arrays and objects more than"},

@@ -57,7 +57,17 @@ public:
     friend bool operator!=(const Location& left, const Location& right) { return !(left == right); }
 
 private:
+    // Counts the locations alive, so that the host can tell whether the ones it handed out were
+    // deleted (IOLiveLocationCount in host/internal).
+    struct LiveCount {
+        LiveCount();
+        LiveCount(const LiveCount&);
+        LiveCount& operator=(const LiveCount&) = default;
+        ~LiveCount();
+    };
+
     GS::UniString path_;
+    LiveCount liveCount_;
 };
 
 }  // namespace IO
