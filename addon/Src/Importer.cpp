@@ -23,6 +23,7 @@
 #include "Parser.hpp"
 #include "Porix.hpp"
 #include "BM/Memory.hpp"
+#include "attributes/AttributeSizeTable.hpp"
 #include "generic/Attribute.hpp"
 #include "generic/Element.hpp"
 #include "generic/Environment.hpp"

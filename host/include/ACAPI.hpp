@@ -314,10 +314,14 @@ struct API_Pen {
 };
 #endif
 
+// A layer's state is in its header's flags.
+constexpr GSFlags APILay_Hidden = 0x0001;
+constexpr GSFlags APILay_Locked = 0x0002;
+constexpr GSFlags APILay_ForceToWire = 0x0010;
+
 struct API_LayerType {
     API_Attr_Head head;
-    bool locked;
-    bool hidden;
+    Int32 intersectionGroup;  // elements of one group intersect each other
 };
 
 // A line type: solid (kind 0), dashed (1: dash items) or made of symbols (2: line items); the

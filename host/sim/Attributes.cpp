@@ -137,8 +137,9 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
     switch (type) {
         case AttributeType::Layer: {
             const LayerFields fields = FieldsOf<LayerFields>(attribute);
-            record->layer.locked = fields.locked;
-            record->layer.hidden = fields.hidden;
+            head.flags = (fields.hidden ? APILay_Hidden : 0) | (fields.locked ? APILay_Locked : 0) |
+                         (fields.wireframe ? APILay_ForceToWire : 0);
+            record->layer.intersectionGroup = fields.intersectionGroup;
             break;
         }
         case AttributeType::LineType: {
@@ -371,7 +372,12 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
                            AttributeFields* fields)
 {
     switch (type) {
-        case AttributeType::Layer: *fields = LayerFields{record.layer.locked, record.layer.hidden}; return NoError;
+        case AttributeType::Layer: {
+            const GSFlags flags = record.header.flags;
+            *fields = LayerFields{(flags & APILay_Locked) != 0, (flags & APILay_Hidden) != 0,
+                                  (flags & APILay_ForceToWire) != 0, record.layer.intersectionGroup};
+            return NoError;
+        }
         case AttributeType::LineType: {
             const API_LinetypeType& lineType = record.linetype;
             LineTypeFields read;

@@ -48,7 +48,7 @@ const char* const kAttributeMembers[] = {
 const std::vector<const char*>& TypeMembers(AttributeType type)
 {
     static const std::vector<const char*> members[kAttributeTypeCount] = {
-        {"locked", "hidden"},
+        {"locked", "hidden", "wireframe", "intersectionGroup"},
         {"kind", "period", "defineScale", "height", "dashItems", "lineItems"},
         {"subType", "bitPattern", "xSpacing", "ySpacing", "angle", "lines"},
         {"totalThickness", "skinCount", "skins", "lines"},
@@ -323,6 +323,8 @@ void WriteFields(JsonWriter& writer, const LayerFields& fields)
 {
     WriteFlag(writer, "locked", fields.locked);
     WriteFlag(writer, "hidden", fields.hidden);
+    WriteFlag(writer, "wireframe", fields.wireframe);
+    WriteWhole(writer, "intersectionGroup", fields.intersectionGroup);
 }
 
 void WriteFields(JsonWriter& writer, const LineTypeFields& fields)
@@ -939,7 +941,9 @@ private:
 
     bool ReadFields(const JsonValue& in, const std::string& at, LayerFields* fields)
     {
-        return Flag(in, "locked", at, &fields->locked) && Flag(in, "hidden", at, &fields->hidden);
+        return Flag(in, "locked", at, &fields->locked) && Flag(in, "hidden", at, &fields->hidden) &&
+               Flag(in, "wireframe", at, &fields->wireframe) &&
+               Whole(in, "intersectionGroup", at, &fields->intersectionGroup);
     }
 
     bool ReadFields(const JsonValue& in, const std::string& at, LineTypeFields* fields)

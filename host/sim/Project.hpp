@@ -33,6 +33,8 @@ struct Colour {
 struct LayerFields {
     bool locked = false;
     bool hidden = false;
+    bool wireframe = false;  // forced to wireframe in 3D
+    Int32 intersectionGroup = 0;
 };
 
 struct DashItem {

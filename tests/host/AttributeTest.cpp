@@ -674,16 +674,17 @@ TEST_F(Composites, ThePlainCallsRefuseThemAndTheExtendedCallsTakeOtherTypesAsThe
     EXPECT_EQ(Stored(0).skins.size(), 3u);
 
     API_Attribute layer = Record(API_LayerID, "Walls");
-    layer.layer.hidden = true;
+    layer.header.flags = APILay_Hidden;
     ASSERT_EQ(CreateExt(layer, nullptr), NoError);
     EXPECT_EQ(IndexOf(layer.header.index), 1);
-    layer.layer.hidden = false;
-    layer.layer.locked = true;
+    // Only the layer flags are kept; other bits of the header's flags are not the layer's.
+    layer.header.flags = APILay_Locked | APILay_ForceToWire | 0x0100;
+    layer.layer.intersectionGroup = 7;
     ASSERT_EQ(ModifyExt(layer, nullptr), NoError);
     API_Attribute read = Record(API_LayerID, "Walls");
     ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
-    EXPECT_TRUE(read.layer.locked);
-    EXPECT_FALSE(read.layer.hidden);
+    EXPECT_EQ(read.header.flags, APILay_Locked | APILay_ForceToWire);
+    EXPECT_EQ(read.layer.intersectionGroup, 7);
 }
 
 // What is wrong with a composite that a creation or modification hands over.

@@ -62,7 +62,11 @@ void DescribeDefinition(std::ostream& out, const PropertyDefinition& definition)
 // The typed fields of an attribute, each by name.
 struct FieldWriter {
     std::ostream& out;
-    void operator()(const LayerFields& f) const { out << "locked " << f.locked << " hidden " << f.hidden; }
+    void operator()(const LayerFields& f) const
+    {
+        out << "locked " << f.locked << " hidden " << f.hidden << " wireframe " << f.wireframe << " group "
+            << f.intersectionGroup;
+    }
     void operator()(const LineTypeFields& f) const
     {
         out << "kind " << f.kind << " period " << f.period << " scale " << f.defineScale << " height " << f.height;
@@ -220,7 +224,7 @@ Project RichProject()
     layer.index = 2;
     layer.guid = MakeHostGuid(2);
     layer.name = "Porix";
-    layer.fields = LayerFields{true, true};
+    layer.fields = LayerFields{true, true, true, -3};
     project.attributes["layers"].push_back(layer);
 
     // Every other type with its fields away from their defaults.

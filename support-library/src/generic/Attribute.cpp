@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "attributes/AttributeSizeTable.hpp"
 #include "generic/Element.hpp"
 
 namespace ulbar::Attribute {
