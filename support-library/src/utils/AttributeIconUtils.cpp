@@ -1,5 +1,8 @@
 #include "utils/AttributeIconUtils.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "attributes/AttributeSizeTable.hpp"
 
 namespace ulbar::Attribute {
@@ -16,7 +19,25 @@ GS::Array<AttributeIconProp> WithoutImages(const GS::Array<AttributeIconProp>& p
     return result;
 }
 
+// A component from 0 to 1 as a byte, rounded; values outside are clamped.
+UInt8 ToByte(double component)
+{
+    return static_cast<UInt8>(std::lround(std::clamp(component, 0.0, 1.0) * 255.0));
+}
+
 }  // namespace
+
+Gfx::Color AttributeIconUtils::ToGfxColor(const API_RGBColor& color)
+{
+    return Gfx::Color(ToByte(color.red), ToByte(color.green), ToByte(color.blue), 255);
+}
+
+GS::Array<AttributeIconProp> AttributeIconUtils::GenerateFillPatterns(const GS::Array<AttributeIconProp>& props,
+                                                                      const FillDrawerBase&, const Gfx::Color&,
+                                                                      const Gfx::Color&, const Gfx::Color&)
+{
+    return WithoutImages(props);
+}
 
 GS::UniString AttributeIconUtils::GeneratePattern(const AttributeIconSize&, const Composite&, bool)
 {
