@@ -3,6 +3,7 @@
 // header's flag bits in their order, and the icons. No read leaves host memory or locations behind.
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -419,17 +420,21 @@ struct ItemWithColorCase : testsupport::NamedCase {
     Colour foregroundColour;
     Colour backgroundColour;
     Icons icons;
+    // When set: the record's own SetColors with these pen indices after the constructor.
+    std::optional<std::pair<short, short>> laterPens = std::nullopt;
 };
 
-using ItemWithColorRead = std::tuple<int, std::string, bool, int, Colour, int, Colour, Icons>;
+using ItemWithColorRead = std::tuple<int, std::string, bool, int, Colour, int, Colour, Icons, GSErrCode>;
 
 class FillItemsWithColor : public FillRecords, public ::testing::WithParamInterface<ItemWithColorCase> {
 protected:
     static ItemWithColorRead Make(const ItemWithColorCase& test)
     {
         const GS::Array<AttributeIconProp> requests = IconRequests();
-        const FillItemWithColor item(CreateAttributeIndex(test.fill), test.foreground, test.background,
-                                     test.withIcons ? &requests : nullptr);
+        FillItemWithColor item(CreateAttributeIndex(test.fill), test.foreground, test.background,
+                               test.withIcons ? &requests : nullptr);
+        const GSErrCode result =
+            test.laterPens ? item.SetColors(test.laterPens->first, test.laterPens->second) : NoError;
         return {GetAttributeIndex(item.index),
                 item.name.ToUtf8(),
                 item.fill.valid,
@@ -437,16 +442,17 @@ protected:
                 ColourOf(item.fill.foregroundPen.color),
                 item.fill.backgroundPen.index,
                 ColourOf(item.fill.backgroundPen.color),
-                IconsOf(item.iconProps)};
+                IconsOf(item.iconProps),
+                result};
     }
 };
 
 TEST_P(FillItemsWithColor, HoldTheFillsNamePensAndIcons)
 {
     const ItemWithColorCase& test = GetParam();
-    EXPECT_EQ(Make(test),
-              (ItemWithColorRead{test.fill, test.fillName, test.valid, test.foreground, test.foregroundColour,
-                                 test.background, test.backgroundColour, test.icons}));
+    const std::pair<short, short> pens = test.laterPens.value_or(std::make_pair(test.foreground, test.background));
+    EXPECT_EQ(Make(test), (ItemWithColorRead{test.fill, test.fillName, test.valid, pens.first, test.foregroundColour,
+                                             pens.second, test.backgroundColour, test.icons, NoError}));
     EXPECT_EQ(LiveCounts(), before);
 }
 
@@ -485,6 +491,28 @@ INSTANTIATE_TEST_SUITE_P(
          kWhite,
          kRequestedIcons},
         {{"UnreadableFillKeepsPensAndGetsNoIcons"}, kNoFill, kBluePen, 0, true, "", false, kBlue, kWhite, kNoIcons},
+        {{"SetColorsTurnsAForegroundThatDoesNotReadBlack"},
+         kHatchFill,
+         kBluePen,
+         kGreenPen,
+         false,
+         "Hatch",
+         true,
+         kBlack,
+         kBlue,
+         kNoIcons,
+         std::make_pair(kNoPen, kBluePen)},
+        {{"SetColorsTurnsABackgroundThatDoesNotReadWhite"},
+         kHatchFill,
+         kBluePen,
+         kGreenPen,
+         false,
+         "Hatch",
+         true,
+         kGreen,
+         kWhite,
+         kNoIcons,
+         std::make_pair(kGreenPen, short{0})},
     }),
     testsupport::CaseName());
 
