@@ -376,7 +376,8 @@ struct API_Texture {
     IO::Location* fileLocation;  // the picture; the host copies what it points to
     bool fileLocationIsLibraryPart;
     GS::UniChar name[256];
-    Int32 status;
+    Int16 status;
+    UInt8 statusFlags;  // further state bits of the texture, kept apart from `status`
     double xSize;  // metres
     double ySize;
     double rotation;

@@ -194,7 +194,7 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
                 surface.texture.fileLocation = new IO::Location(fields.texture.file.c_str());
             surface.texture.fileLocationIsLibraryPart = fields.texture.fileIsLibraryPart;
             CopyUniText(fields.texture.name, surface.texture.name, std::size(surface.texture.name));
-            surface.texture.status = fields.texture.status;
+            surface.texture.status = static_cast<Int16>(fields.texture.status);
             surface.texture.xSize = fields.texture.xSize;
             surface.texture.ySize = fields.texture.ySize;
             surface.texture.rotation = fields.texture.rotation;
