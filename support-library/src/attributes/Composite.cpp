@@ -4,16 +4,11 @@
 
 #include "BM/Memory.hpp"
 #include "attributes/AttributeSizeTable.hpp"
-#include "generic/Attribute.hpp"
-#include "generic/Element.hpp"
 #include "utils/AttributeIconUtils.hpp"
 
 namespace ulbar::Attribute {
 
 namespace {
-
-constexpr Int16 KindOneSkinFlags = 2;
-constexpr Int16 KindTwoSkinFlags = 0x20;
 
 // How many records a host handle holds; 0 for a missing handle.
 template <typename Item>
@@ -25,31 +20,6 @@ GSSize HeldItems(Item** handle)
 }
 
 }  // namespace
-
-CompositeLayer::CompositeLayer() : buildingMaterialIndex(CreateAttributeIndex(0)), thickness(0.0), kind(0) {}
-
-CompositeLayer::CompositeLayer(const API_CWallComponent& skin)
-    : buildingMaterialIndex(skin.buildingMaterial), thickness(skin.thickness), kind(0)
-{
-    // The word is compared whole: a skin with further bits set is of neither kind.
-    if (skin.flagBits == KindOneSkinFlags)
-        kind = 1;
-    else if (skin.flagBits == KindTwoSkinFlags)
-        kind = 2;
-    API_Attribute material;
-    if (GetAttribute(material, API_BuildingMaterialID, buildingMaterialIndex) == NoError) {
-        fill.SetFill(material.buildingMaterial.cutFill);
-        fill.SetColors(material.buildingMaterial.cutFillPen, material.buildingMaterial.cutFillBackgroundPen);
-    }
-    GetPen(framePen, skin.framePen);
-}
-
-CompositeLine::CompositeLine() : lineTypeIndex(CreateAttributeIndex(0)), penIndex(1) {}
-
-CompositeLine::CompositeLine(const API_CWallLineComponent& line) : lineTypeIndex(line.lineType), penIndex(line.pen)
-{
-    GetPen(pen, penIndex);
-}
 
 Composite::Composite(const API_CompWallType& composite)
     : AttributeHead(composite.head),

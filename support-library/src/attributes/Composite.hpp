@@ -6,37 +6,10 @@
 #include "GS/Array.hpp"
 #include "attributes/AttributeIconSize.hpp"
 #include "attributes/AttributeItemHead.hpp"
-#include "attributes/FillWithColor.hpp"
-#include "attributes/Pen.hpp"
+#include "attributes/CompositeLayer.hpp"
+#include "attributes/CompositeLine.hpp"
 
 namespace ulbar::Attribute {
-
-// One skin.
-class CompositeLayer {
-public:
-    CompositeLayer();
-    // Reads the skin's building material (its cut fill and cut fill pens) and the frame pen; what
-    // cannot be read keeps its default.
-    explicit CompositeLayer(const API_CWallComponent& skin);
-
-    API_AttributeIndex buildingMaterialIndex;
-    double thickness;
-    Int32 kind;  // 1: the skin's flag word is 2; 2: it is 0x20; otherwise 0
-    FillWithColor fill;
-    Pen framePen;
-};
-
-// One contour line between or around the skins.
-class CompositeLine {
-public:
-    CompositeLine();
-    // Reads the line's pen; a pen that cannot be read stays all zero.
-    explicit CompositeLine(const API_CWallLineComponent& line);
-
-    API_AttributeIndex lineTypeIndex;
-    Int16 penIndex;
-    Pen pen;
-};
 
 class Composite : public AttributeHead {
 public:
