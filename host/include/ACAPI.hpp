@@ -378,7 +378,7 @@ struct API_Texture {
     GS::UniChar name[256];
     Int16 status;
     UInt8 statusFlags;  // further state bits of the texture, kept apart from `status`
-    double xSize;  // metres
+    double xSize;       // metres
     double ySize;
     double rotation;
 };
