@@ -4,7 +4,10 @@
 // the entry points of an add-on that registers nothing.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "HostBinding.hpp"
+#include "HostMemory.hpp"
 #include "Simulator.hpp"
 
 extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoadData* loadData);
@@ -17,5 +20,11 @@ protected:
 
     hostsim::Host host;
 };
+
+// The host blocks and texture locations alive: a read that leaks leaves them higher.
+inline std::pair<Int32, Int32> LiveCounts()
+{
+    return {BMLiveBlockCount(), IOLiveLocationCount()};
+}
 
 }  // namespace testsupport

@@ -104,11 +104,7 @@ Icons IconsOf(const GS::Array<AttributeIconProp>& props)
 const Icons kNoIcons{{}, true};
 const Icons kRequestedIcons{{7, 8}, true};
 
-// Handles and texture locations alive.
-std::pair<Int32, Int32> LiveCounts()
-{
-    return {BMLiveBlockCount(), IOLiveLocationCount()};
-}
+using testsupport::LiveCounts;
 
 class FillRecords : public testsupport::BoundSupportLibrary {
 protected:

@@ -95,14 +95,13 @@ TEST_P(MaterialItems, ReadsNameAndColourAndLeavesNoHostObjectBehind)
     const int made = test.surfaceName != nullptr ? CreateSurface(test.surfaceName, test.textureFile) : 1;
     ASSERT_NE(made, 0);
     const int index = made + test.indexOffset;
-    const Int32 blocks = BMLiveBlockCount();
-    const Int32 locations = IOLiveLocationCount();
+    const std::pair<Int32, Int32> before = testsupport::LiveCounts();
     const MaterialItem item(CreateAttributeIndex(index));
     EXPECT_EQ(GetAttributeIndex(item.index), index);
     EXPECT_EQ(item.name.ToUtf8(), test.read ? test.surfaceName : "");
     EXPECT_EQ((std::vector<double>{item.color.red, item.color.green, item.color.blue}),
               test.read ? (std::vector<double>{0.25, 0.5, 0.75}) : (std::vector<double>{0.0, 0.0, 0.0}));
-    EXPECT_EQ((std::vector<Int32>{BMLiveBlockCount(), IOLiveLocationCount()}), (std::vector<Int32>{blocks, locations}));
+    EXPECT_EQ(testsupport::LiveCounts(), before);
     EXPECT_TRUE(testsupport::ReportTexts(host.GetJournal()).empty());
 }
 

@@ -124,8 +124,7 @@ TEST_P(Materials, TheHostRecordGivesEveryFieldAndLeavesNoHostObjectBehind)
     std::memcpy(record.texture.name, textureName.data(), textureName.size() * sizeof(GS::UniChar));
     record.texture.status = 5;
     record.texture.xSize = 2.0;
-    const Int32 blocks = BMLiveBlockCount();
-    const Int32 locations = IOLiveLocationCount();
+    const std::pair<Int32, Int32> before = testsupport::LiveCounts();
     const std::vector<std::string> fields = FieldsOf(Material(record, nullptr));
     const std::string textureNameUtf8 = GS::UniString(textureName).ToUtf8();
     EXPECT_EQ(fields,
@@ -133,7 +132,7 @@ TEST_P(Materials, TheHostRecordGivesEveryFieldAndLeavesNoHostObjectBehind)
                                         "1.000000 0.000000 0.500000", "0.000000 1.000000 0.000000",
                                         std::to_string(test.fillIndex) + " " + test.fillName, "21",
                                         "5 2.000000 " + textureNameUtf8}));
-    EXPECT_EQ((std::vector<Int32>{BMLiveBlockCount(), IOLiveLocationCount()}), (std::vector<Int32>{blocks, locations}));
+    EXPECT_EQ(testsupport::LiveCounts(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(SurfaceRecords, Materials,
@@ -187,8 +186,7 @@ TEST_P(BuildingMaterials, TheHostRecordGivesEveryFieldAndLeavesNoHostObjectBehin
     record.embodiedEnergy = 2.5, record.embodiedCarbon = 0.25;
     record.physicalPropertiesSet = true;
     record.physicalPropertiesLocked = false;
-    const Int32 blocks = BMLiveBlockCount();
-    const Int32 locations = IOLiveLocationCount();
+    const std::pair<Int32, Int32> before = testsupport::LiveCounts();
     const BuildingMaterial read(record, nullptr);
     EXPECT_EQ((std::vector<std::string>{std::to_string(GetAttributeIndex(read.index)), read.name.ToUtf8()}),
               (std::vector<std::string>{std::to_string(stored), "Block"}));
@@ -210,7 +208,7 @@ TEST_P(BuildingMaterials, TheHostRecordGivesEveryFieldAndLeavesNoHostObjectBehin
                                   Text(read.heatCapacity), Text(read.embodiedEnergy), Text(read.embodiedCarbon),
                                   std::to_string(read.extraFlag1), std::to_string(read.extraFlag2)}),
         (std::vector<std::string>{"-7", "0.500000", "1200.000000", "840.000000", "2.500000", "0.250000", "1", "0"}));
-    EXPECT_EQ((std::vector<Int32>{BMLiveBlockCount(), IOLiveLocationCount()}), (std::vector<Int32>{blocks, locations}));
+    EXPECT_EQ(testsupport::LiveCounts(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
