@@ -52,22 +52,6 @@ struct Leftover {
 
 class HostRecords : public testsupport::BoundSupportLibrary {
 protected:
-    // Adds an attribute with these fields to the project; answers its index.
-    Int32 Put(const std::string& type, const std::string& name, hostsim::AttributeFields fields)
-    {
-        std::vector<hostsim::Attribute>& list = host.GetProject().attributes[type];
-        hostsim::Attribute attribute;
-        attribute.index = 1;
-        for (const hostsim::Attribute& each : list)
-            attribute.index = std::max(attribute.index, each.index + 1);
-        attribute.guid = hostsim::MakeHostGuid(0x7100u + static_cast<UInt32>(list.size()));
-        attribute.name = name;
-        attribute.modiTime = 0x1234;
-        attribute.fields = std::move(fields);
-        list.push_back(std::move(attribute));
-        return list.back().index;
-    }
-
     static API_Attribute Record(API_AttrTypeID type, Int32 index)
     {
         API_Attribute record;
@@ -131,7 +115,7 @@ protected:
     std::string Read()
     {
         const LinetypeCase& row = GetParam();
-        const Int32 index = Put("lineTypes", "Line", row.fields);
+        const Int32 index = Put("lineTypes", "Line", row.fields).index;
         Mark();
         API_Attribute record = Record(API_LinetypeID, index);
         record.header.flags = row.flags;
@@ -246,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Records, LinetypeRecords,
 
 TEST_F(HostRecords, AHeadOnlyLinetypeMakesNoIconsLater)
 {
-    Linetype linetype(Record(API_LinetypeID, Put("lineTypes", "Line", Dashed())).linetype);
+    Linetype linetype(Record(API_LinetypeID, Put("lineTypes", "Line", Dashed()).index).linetype);
     linetype.GenerateIcons(IconRequest());
     EXPECT_EQ(linetype.iconProps.GetSize(), 0u);
 }
@@ -275,7 +259,7 @@ class ProfileRecords : public HostRecords, public ::testing::WithParamInterface<
 protected:
     std::string Read()
     {
-        const Int32 index = Put("profiles", "Beam", GetParam().fields);
+        const Int32 index = Put("profiles", "Beam", GetParam().fields).index;
         Mark();
         const API_Attribute record = Record(API_ProfileID, index);
         const GS::Array<AttributeIconProp> props = IconRequest();
@@ -336,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HostRecords, AHeadOnlyProfileMakesNoIconsLater)
 {
-    Profile profile(Record(API_ProfileID, Put("profiles", "Beam", Beam(true))).profile);
+    Profile profile(Record(API_ProfileID, Put("profiles", "Beam", Beam(true)).index).profile);
     profile.GenerateIcons(IconRequest());
     EXPECT_EQ(profile.iconProps.GetSize(), 0u);
 }

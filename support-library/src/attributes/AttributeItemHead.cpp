@@ -33,7 +33,7 @@ AttributeItemHead::AttributeItemHead(API_AttrTypeID type, const API_AttributeInd
     CheckSpecial(attribute.header);
     // A surface read may come with a texture location that the host allocated for this reader.
     if (attribute.header.typeID == API_MaterialID)
-        delete attribute.material.texture.fileLocation;
+        ReleaseTextureLocation(attribute);
 }
 
 AttributeItemHead::AttributeItemHead(const API_Attr_Head& head) : index(head.index)

@@ -15,7 +15,7 @@ MaterialItem::MaterialItem(const API_AttributeIndex& attributeIndex)
         color = attribute.material.surfaceColor;
     }
     // The host may hand the reader a texture location of its own, whether the read succeeded or not.
-    delete attribute.material.texture.fileLocation;
+    ReleaseTextureLocation(attribute);
 }
 
 }  // namespace ulbar::Attribute
