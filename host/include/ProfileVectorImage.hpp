@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "ACAPI.hpp"
+#include "GS/Array.hpp"
+#include "Geometry/Point2.hpp"
+#include "Geometry/PolygonData.hpp"
 
 class ProfileVectorImage {
 public:
@@ -15,7 +18,38 @@ public:
         Int16 fillBackgroundPen = 0;
         Int16 contourPen = 0;
         bool coreSkin = false;           // the hatch is part of the profile's core
-        std::vector<API_Coord> contour;  // the outline, closed implicitly
+        std::vector<API_Coord> contour;  // the outline's vertices: contour[0] is vertex 1
+        std::vector<PolyArcRec> arcs;    // the edges that are arcs, by vertex numbers from 1
+        // The number of the last vertex of each contour (the first is the outline, the rest holes);
+        // none: one contour of every vertex.
+        std::vector<UInt32> contourEnds;
+
+        // The outline in the host's polygon form: points from element 1 (element 0 unused), arcs and
+        // contour ends.
+        GS::Array<Geometry::Point2<double>> GetPoints() const
+        {
+            GS::Array<Geometry::Point2<double>> points;
+            points.Push(Geometry::Point2<double>());
+            for (const API_Coord& point : contour)
+                points.Push(Geometry::Point2<double>(point.x, point.y));
+            return points;
+        }
+        GS::Array<PolyArcRec> GetArcs() const
+        {
+            GS::Array<PolyArcRec> result;
+            for (const PolyArcRec& arc : arcs)
+                result.Push(arc);
+            return result;
+        }
+        GS::Array<UInt32> GetContourEnds() const
+        {
+            GS::Array<UInt32> ends;
+            for (const UInt32 end : contourEnds)
+                ends.Push(end);
+            if (contourEnds.empty() && !contour.empty())
+                ends.Push(static_cast<UInt32>(contour.size()));
+            return ends;
+        }
     };
     struct ContourLine {
         API_Coord begin{};
@@ -37,6 +71,35 @@ public:
     // empty image.
     std::pair<double, double> CalculateBuildingDimensions(const ProfileVectorImage& image) const
     {
+        Box2DData bounds;
+        CalculateBounds(image, &bounds, nullptr, nullptr);
+        return {bounds.GetWidth(), bounds.GetHeight()};
+    }
+
+    // The box around every hatch outline and contour line (all zero for an empty image). The core's
+    // box and the box without contour lines are given when asked for.
+    void CalculateBounds(const ProfileVectorImage& image, Box2DData* bounds, Box2DData* coreBounds,
+                         Box2DData* hatchBounds) const
+    {
+        if (bounds != nullptr)
+            *bounds = Bounds(image, true, false);
+        if (coreBounds != nullptr)
+            *coreBounds = Bounds(image, false, true);
+        if (hatchBounds != nullptr)
+            *hatchBounds = Bounds(image, false, false);
+    }
+
+    bool HasCoreSkin(const ProfileVectorImage& image) const
+    {
+        for (const ProfileVectorImage::Hatch& hatch : image.hatches)
+            if (hatch.coreSkin)
+                return true;
+        return false;
+    }
+
+private:
+    static Box2DData Bounds(const ProfileVectorImage& image, bool withLines, bool coreOnly)
+    {
         bool any = false;
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
         const auto take = [&](const API_Coord& point) {
@@ -52,20 +115,19 @@ public:
             maxY = std::max(maxY, point.y);
         };
         for (const ProfileVectorImage::Hatch& hatch : image.hatches)
-            for (const API_Coord& point : hatch.contour)
-                take(point);
-        for (const ProfileVectorImage::ContourLine& line : image.lines) {
-            take(line.begin);
-            take(line.end);
-        }
-        return {maxX - minX, maxY - minY};
-    }
-
-    bool HasCoreSkin(const ProfileVectorImage& image) const
-    {
-        for (const ProfileVectorImage::Hatch& hatch : image.hatches)
-            if (hatch.coreSkin)
-                return true;
-        return false;
+            if (hatch.coreSkin || !coreOnly)
+                for (const API_Coord& point : hatch.contour)
+                    take(point);
+        if (withLines)
+            for (const ProfileVectorImage::ContourLine& line : image.lines) {
+                take(line.begin);
+                take(line.end);
+            }
+        Box2DData box;
+        box.xMin = minX;
+        box.yMin = minY;
+        box.xMax = maxX;
+        box.yMax = maxY;
+        return box;
     }
 };
