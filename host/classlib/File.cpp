@@ -6,28 +6,17 @@
 #include <sys/stat.h>
 
 #include "FaultHook.hpp"
+#include "FileErrors.hpp"
 
 namespace IO {
 
 namespace {
 
-GSErrCode FromErrno(int error)
-{
-    switch (error) {
-        case ENOENT: return FileNotFound;
-        case EACCES:
-        case EPERM: return AccessDenied;
-        case EEXIST: return AlreadyExists;
-        case ENOTDIR: return NotAFolder;
-        default: return Error;
-    }
-}
-
 bool IsRegularFile(const std::string& path, GSErrCode* error)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        *error = FromErrno(errno);
+        *error = host::FileErrorFromErrno(errno);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -56,7 +45,7 @@ File::File(const Location& location, OnNotFound onNotFound) : location_(location
     }
     std::FILE* created = std::fopen(location_.ToNativePath().c_str(), "wb");
     if (created == nullptr) {
-        status_ = FromErrno(errno);
+        status_ = host::FileErrorFromErrno(errno);
         return;
     }
     std::fclose(created);
@@ -94,7 +83,7 @@ GSErrCode File::Open(OpenMode mode, AccessDeniedTreatment /*treatment*/)
         modeText = "wb";
     stream_ = std::fopen(location_.ToNativePath().c_str(), modeText);
     if (stream_ == nullptr)
-        return FromErrno(errno);
+        return host::FileErrorFromErrno(errno);
     // Which files were opened is part of what the host saw the add-on do.
     host::JournalEvent(host::JournalEntry::Kind::Event, "IO::File::Open", location_.ToNativePath());
     return NoError;
@@ -126,7 +115,7 @@ GSErrCode File::GetDataLength(UInt64* length) const
     }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        return FromErrno(errno);
+        return host::FileErrorFromErrno(errno);
     *length = static_cast<UInt64>(info.st_size);
     return NoError;
 }
