@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
           {5, 2, Clear},
           {6, 2, Clear},
           {7, 2, Red}}},
-        {{"DashPhaseRunsOnAcrossConnectedLines"},
+        {{"DashPhaseRunsOnAcrossConnectedLinesAndRestartsAtMoveTo"},
          [](NativeContext& c) {
              c.SetRoundLineCoordinates(false);
              c.SetForeColor(Red);
@@ -186,8 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
              c.MoveTo(0, 2.5f);
              c.LineTo(2, 2.5f);
              c.LineTo(8, 2.5f);
+             c.MoveTo(0, 6.5f);
+             c.LineTo(8, 6.5f);
          },
-         {{1, 2, Red}, {2, 2, Red}, {3, 2, Clear}, {4, 2, Red}}},
+         {{1, 2, Red}, {2, 2, Red}, {3, 2, Clear}, {4, 2, Red}, {1, 6, Red}, {2, 6, Red}, {3, 6, Clear}}},
         {{"PositiveSweepTurnsClockwiseAsSeen"},
          [](NativeContext& c) {
              c.SetAntialiasEnabled(false);
