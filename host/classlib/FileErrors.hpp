@@ -1,6 +1,6 @@
 #pragma once
-// The file classes' error code for a failed system call's errno, shared by every class-library
-// part that opens or writes files.
+// The file classes' error code for a failed system call's errno, for all the class library's code
+// that opens or writes files.
 #include <cerrno>
 
 #include "IO/Location.hpp"
