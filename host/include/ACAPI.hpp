@@ -256,6 +256,8 @@ public:
 private:
     Int32 value_;
 };
+// The index that names no attribute.
+constexpr API_AttributeIndex APIInvalidAttributeIndex{0};
 #else
 using API_AttributeIndex = Int32;
 #endif

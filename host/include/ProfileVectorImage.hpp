@@ -17,21 +17,26 @@ public:
         Int16 fillPen = 0;
         Int16 fillBackgroundPen = 0;
         Int16 contourPen = 0;
-        bool coreSkin = false;           // the hatch is part of the profile's core
-        std::vector<API_Coord> contour;  // the outline's vertices: contour[0] is vertex 1
-        std::vector<PolyArcRec> arcs;    // the edges that are arcs, by vertex numbers from 1
+        bool coreSkin = false;  // the hatch is part of the profile's core
+        // The outline's vertices, vertex 1 first. One contour may leave itself open: it is closed
+        // back to its first vertex. With contour ends, every contour is given as the host holds it,
+        // closed by repeating its first vertex.
+        std::vector<API_Coord> contour;
+        std::vector<PolyArcRec> arcs;  // the edges that are arcs, by vertex numbers from 1
         // The number of the last vertex of each contour (the first is the outline, the rest holes);
         // none: one contour of every vertex.
         std::vector<UInt32> contourEnds;
 
         // The outline in the host's polygon form: points from element 1 (element 0 unused), arcs and
-        // contour ends.
+        // the last vertex of every contour.
         GS::Array<Geometry::Point2<double>> GetPoints() const
         {
             GS::Array<Geometry::Point2<double>> points;
             points.Push(Geometry::Point2<double>());
             for (const API_Coord& point : contour)
                 points.Push(Geometry::Point2<double>(point.x, point.y));
+            if (ClosedByUs())
+                points.Push(Geometry::Point2<double>(contour.front().x, contour.front().y));
             return points;
         }
         GS::Array<PolyArcRec> GetArcs() const
@@ -47,8 +52,15 @@ public:
             for (const UInt32 end : contourEnds)
                 ends.Push(end);
             if (contourEnds.empty() && !contour.empty())
-                ends.Push(static_cast<UInt32>(contour.size()));
+                ends.Push(static_cast<UInt32>(contour.size() + (ClosedByUs() ? 1 : 0)));
             return ends;
+        }
+
+    private:
+        bool ClosedByUs() const
+        {
+            return contourEnds.empty() && contour.size() > 1 &&
+                   (contour.front().x != contour.back().x || contour.front().y != contour.back().y);
         }
     };
     struct ContourLine {

@@ -196,14 +196,6 @@ protected:
 
     API_Guid Guid(const std::string& name) const { return guids_.at(name); }
 
-    // The host memory a query leaves behind: blocks, texture locations and profile images.
-    struct Live {
-        std::pair<Int32, Int32> counts;
-        Int32 images;
-        bool operator==(const Live& other) const { return counts == other.counts && images == other.images; }
-    };
-    Live LiveNow() const { return {testsupport::LiveCounts(), host.LiveProfileImageCount()}; }
-
 private:
     std::map<std::string, API_Guid> guids_;
 };

@@ -17,6 +17,12 @@ extern "C" GSErrCode HostGlue_Bind(const HostFunctionTable* table, const HostLoa
 
 namespace testsupport {
 
+// The host blocks and texture locations alive: a read that leaks leaves them higher.
+inline std::pair<Int32, Int32> LiveCounts()
+{
+    return {BMLiveBlockCount(), IOLiveLocationCount()};
+}
+
 class BoundSupportLibrary : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(host.BindInProcess(&HostGlue_Bind, "/nonexistent/Support.bundle", 0), NoError); }
@@ -38,16 +44,19 @@ protected:
         return list.back();
     }
 
+    // The host memory alive: blocks, texture locations and profile images. A call that leaks leaves
+    // one of them higher.
+    struct Live {
+        std::pair<Int32, Int32> counts;
+        Int32 images;
+        bool operator==(const Live& other) const { return counts == other.counts && images == other.images; }
+    };
+    Live LiveNow() const { return {LiveCounts(), host.LiveProfileImageCount()}; }
+
     hostsim::Host host;
 
 private:
     UInt32 put_ = 0;
 };
-
-// The host blocks and texture locations alive: a read that leaks leaves them higher.
-inline std::pair<Int32, Int32> LiveCounts()
-{
-    return {BMLiveBlockCount(), IOLiveLocationCount()};
-}
 
 }  // namespace testsupport

@@ -75,11 +75,12 @@ GS::Array<AttributeIconProp> IconRequests()
     return props;
 }
 
-// The tags of the icon properties, and whether every image among them is empty.
+// The tags of the icon properties, and for every slot in order whether it holds an image (+) or
+// not (-).
 struct Icons {
     std::vector<UInt32> tags;
-    bool imagesEmpty = true;
-    bool operator==(const Icons& other) const { return tags == other.tags && imagesEmpty == other.imagesEmpty; }
+    std::string images;
+    bool operator==(const Icons& other) const { return tags == other.tags && images == other.images; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Icons& icons)
@@ -87,7 +88,7 @@ std::ostream& operator<<(std::ostream& out, const Icons& icons)
     out << "tags {";
     for (UInt32 tag : icons.tags)
         out << ' ' << tag;
-    return out << " } images " << (icons.imagesEmpty ? "empty" : "present");
+    return out << " } images " << icons.images;
 }
 
 Icons IconsOf(const GS::Array<AttributeIconProp>& props)
@@ -96,13 +97,14 @@ Icons IconsOf(const GS::Array<AttributeIconProp>& props)
     for (const AttributeIconProp& prop : props) {
         icons.tags.push_back(prop.tag);
         for (const AttributeIconSize& size : prop.sizes)
-            icons.imagesEmpty = icons.imagesEmpty && size.image.IsEmpty();
+            icons.images += size.image.IsEmpty() ? '-' : '+';
     }
     return icons;
 }
 
-const Icons kNoIcons{{}, true};
-const Icons kRequestedIcons{{7, 8}, true};
+const Icons kNoIcons{{}, ""};
+// Every valid size gets its picture; the invalid ones none.
+const Icons kRequestedIcons{{7, 8}, "+++---"};
 
 using testsupport::LiveCounts;
 
@@ -593,7 +595,7 @@ GS::Array<AttributeIconProp> EarlierIcons()
 
 TEST_F(FillRecords, GeneratingIconsForAFillThatWasNotReadKeepsTheEarlierIcons)
 {
-    const Icons earlier{{3}, false};
+    const Icons earlier{{3}, "+--"};
     FillItem item(CreateAttributeIndex(kNoFill), nullptr);
     item.iconProps = EarlierIcons();
     item.GenerateIcons(IconRequests());

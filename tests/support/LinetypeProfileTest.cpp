@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Records, LinetypeRecords,
                               true,
                               true,
                               "defs 1 kind 2 scaleWithPlan 0 1/2/0.5 items 2" + SymbolItems +
-                                  " | icons 16x16 32x32 0x0 "},
+                                  " | icons 16x16+image 32x32+image 0x0 "},
                              {{"HeadOnly"},
                               Dashed(),
                               0x0002,
@@ -308,6 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         {{"ImageWithCoreSkin"},
          Beam(true),
          true,
+         // The project has no building material 1: no hatch can be drawn, so the icons stay empty.
          "image 1 2h1l usage 0 1 0 0 1 | 0.4x0.5 core 1 | icons 16x16 32x32 0x0 "},
         {{"ImageWithoutCoreSkin"},
          Beam(false),
