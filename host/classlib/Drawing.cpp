@@ -2,10 +2,11 @@
 //
 // Cairo draws on a premultiplied ARGB32 surface with its own conventions; this file is the one
 // place that turns the host's conventions (NewDisplay/NativeImage.hpp) into Cairo's:
-// - Strokes are 1 pixel wide with butt caps. With round line coordinates on, a coordinate is moved
-//   to the centre of the pixel that holds it (floor(v) + 0.5), so a stroke at integer k covers
-//   exactly pixel k; with it off the stroke is centred on the coordinate as given. Polygon fills
-//   and rectangles take their coordinates as given.
+// - Strokes are 1 pixel wide with butt caps, and the host centres stroke pixels on integer
+//   coordinates: a stroke at integer k covers exactly pixel k (Cairo's k + 0.5). With round line
+//   coordinates on, a coordinate is first moved to the nearest integer, so every stroke is crisp;
+//   with it off, a stroke at 7.3 is shared between pixels 7 and 8. Polygon fills and rectangles
+//   take their coordinates as given: they cover [l, r).
 // - FrameRect paints the 1-pixel ring just inside the rectangle; FillRect paints [l, r) x [t, b)
 //   opaque, whatever the colour's alpha.
 // - The fill pattern is an 8x8 surface (byte i = row i, most significant bit = leftmost column,
@@ -140,8 +141,8 @@ struct CanvasState {
         cairo_set_antialias(cairo, CAIRO_ANTIALIAS_DEFAULT);
     }
 
-    // A stroke coordinate, moved to its pixel's centre when coordinates are rounded.
-    double Snap(double value) const { return roundCoordinates ? std::floor(value) + 0.5 : value; }
+    // A stroke coordinate in Cairo's terms: the host's pixel centres lie on integers.
+    double Snap(double value) const { return (roundCoordinates ? std::floor(value + 0.5) : value) + 0.5; }
 
     // Strokes what `addPath` adds in the foreground colour, 1 pixel wide, dashed from `travel`
     // pixels along the pen's path. A polygon being built is kept aside meanwhile.

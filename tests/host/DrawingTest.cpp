@@ -117,14 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
              c.LineTo(5, 16);
          },
          {{5, 8, Red}, {4, 8, Clear}, {6, 8, Clear}}},
-        {{"StrokeWithoutRoundingIsCentredOnTheCoordinate"},
+        // Without rounding an integer coordinate still covers its pixel; half way between two
+        // pixels the stroke is shared by both.
+        {{"StrokeWithoutRoundingIsCentredOnThePixelOfItsCoordinate"},
          [](NativeContext& c) {
              c.SetRoundLineCoordinates(false);
              c.SetForeColor(Red);
-             c.MoveTo(0, 5.5f);
-             c.LineTo(16, 5.5f);
-             c.MoveTo(0, 10);
-             c.LineTo(16, 10);
+             c.MoveTo(0, 5);
+             c.LineTo(16, 5);
+             c.MoveTo(0, 9.5f);
+             c.LineTo(16, 9.5f);
          },
          {{3, 5, Red}, {3, 4, Clear}, {3, 6, Clear}, {3, 9, Gfx::Color(255, 0, 0, 128)},
           {3, 10, Gfx::Color(255, 0, 0, 128)}}},
@@ -167,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
              c.SetForeColor(Red);
              c.SetLineDashPattern({2.0, 2.0});
              c.SetLinePatternOffset(-1.0);
-             c.MoveTo(0, 2.5f);
-             c.LineTo(16, 2.5f);
+             // From the left edge of pixel 0: the pattern starts at -1.5, its first dash ends at 0.5.
+             c.MoveTo(-0.5f, 2);
+             c.LineTo(16, 2);
          },
          {{0, 2, Red},
           {1, 2, Clear},
@@ -183,11 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
              c.SetRoundLineCoordinates(false);
              c.SetForeColor(Red);
              c.SetLineDashPattern({3.0, 1.0});
-             c.MoveTo(0, 2.5f);
-             c.LineTo(2, 2.5f);
-             c.LineTo(8, 2.5f);
-             c.MoveTo(0, 6.5f);
-             c.LineTo(8, 6.5f);
+             c.MoveTo(-0.5f, 2);
+             c.LineTo(1.5f, 2);
+             c.LineTo(7.5f, 2);
+             c.MoveTo(-0.5f, 6);
+             c.LineTo(7.5f, 6);
          },
          {{1, 2, Red}, {2, 2, Red}, {3, 2, Clear}, {4, 2, Red}, {1, 6, Red}, {2, 6, Red}, {3, 6, Clear}}},
         {{"PositiveSweepTurnsClockwiseAsSeen"},

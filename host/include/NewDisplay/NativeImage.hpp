@@ -4,8 +4,10 @@
 //
 // Conventions of the context (the host's, whatever draws underneath):
 // - Coordinates are pixels as floats; (0, 0) is the top-left corner of the image, y runs down.
-// - With round line coordinates on (the default), a 1-pixel stroke at integer x = k covers the
-//   pixel column k (and likewise for y); with it off, the stroke is centred on the coordinate.
+//   Fills and rectangles cover [left, right) x [top, bottom).
+// - A 1-pixel stroke at integer x = k covers the pixel column k (and likewise for y). With round
+//   line coordinates on (the default) stroke coordinates are rounded to integers first; with it
+//   off, a stroke between two integers is shared by their pixels.
 // - FrameRect draws a 1-pixel frame inside the rectangle: the frame of (0, 0, 16, 16) covers
 //   columns and rows 0 and 15.
 // - Angles are radians measured from the +x axis towards +y (downwards on the image, so that a
