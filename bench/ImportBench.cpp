@@ -2,7 +2,7 @@
 // (one composite of three skins per ten blocks), and beside it a plain parse of the same two
 // documents. The import should grow linearly with the catalogue: the time per block is reported,
 // and the ratio of the 10,000-block run to the 1,000-block run is printed after the runs, with the
-// process's peak memory.
+// peak memory after the imports and after the whole run.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -98,6 +98,18 @@ private:
     std::size_t bytes_ = 0;
 };
 
+// The process's peak memory so far, in MB.
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The peak after the imports, which run before the reading benchmarks: their 100,000-block
+// documents raise the process's peak far above what an import needs.
+double importPeak = 0.0;
+
 void BM_Import(benchmark::State& state)
 {
     const int blocks = static_cast<int>(state.range(0));
@@ -126,6 +138,7 @@ void BM_Import(benchmark::State& state)
         state.ResumeTiming();
     }
     RSCloseModule(resources);
+    importPeak = PeakMegabytes();
     state.counters["per block"] = benchmark::Counter(
         static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -188,8 +201,8 @@ int main(int argc, char** argv)
                                           "reading 10,000 blocks / their plain parse (aim: at most 3)"},
                                          {"BM_ReadCatalogue/100000/repeats:5", "BM_PlainParse/100000/repeats:5",
                                           "reading 100,000 blocks / their plain parse (aim: at most 3)"}});
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory: %.0f MB (aim: under 200 MB for the import of 10,000 blocks)\n", usage.ru_maxrss / 1024.0);
+    std::printf("peak memory after the imports: %.0f MB (aim: under 200 MB for the import of 10,000 blocks)\n",
+                importPeak);
+    std::printf("peak memory of the whole run, with the 100,000-block reading: %.0f MB\n", PeakMegabytes());
     return status;
 }
