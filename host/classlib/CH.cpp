@@ -11,3 +11,11 @@ void CHTruncate(const char* source, char* dest, Int32 destSize)
     std::memcpy(dest, source, length);
     dest[length] = '\0';
 }
+
+void CHCopyC(const char* source, char* dest)
+{
+    if (dest == nullptr)
+        return;
+    const char* const text = source == nullptr ? "" : source;
+    std::memcpy(dest, text, std::strlen(text) + 1);
+}

@@ -9,6 +9,9 @@
 
 #include "API_Guid.hpp"
 #include "GS/Array.hpp"
+#include "GS/HashTable.hpp"
+#include "GS/Optional.hpp"
+#include "GS/Owner.hpp"
 #include "GS/Time.hpp"
 #include "GS/Types.hpp"
 #include "GS/UniString.hpp"
@@ -597,10 +600,15 @@ union API_Element {
     API_ObjectType object;
 };
 
-// Placeable objects' default settings.
+struct API_AddParType;
+
+// Placeable objects' default settings, as the object settings dialog shows and answers them. The
+// dialog leaves a parameter handle that its caller owns; the text is the host's, NUL-terminated.
 struct API_ObjectSettingsPars {
     API_Elem_Head elemHead;
     Int32 libInd;
+    API_AddParType** addPars;
+    char subtypeID[256];
 };
 
 // One parameter of a library part, in host memory handles (API_AddParType**).
@@ -733,6 +741,179 @@ constexpr API_EnvironmentID APIEnv_OverwriteLibPartID = HostFourCharCode("OWLP")
 constexpr API_EnvironmentID APIEnv_SetLibrariesID = HostFourCharCode("SLIB");
 // Adds a library folder (par1: const IO::Location*).
 constexpr API_EnvironmentID APIEnv_AddLibrariesID = HostFourCharCode("ALIB");
+
+// ---- Dialogs, user input, menu items, toolbox, 3D window, rendering, structure display ----
+// Only what the support library hands over is modelled: the host reads and fills these records.
+
+// A colour with opacity, each part from 0 to 1.
+struct API_RGBAColor {
+    double f_red;
+    double f_green;
+    double f_blue;
+    double f_alpha;
+};
+
+// What the rubber line follows while the user picks a point, a line or an arc.
+struct API_RubberLineInfo {
+    Int32 drawIndex;
+    API_Coord3D actCoord;
+};
+using RubberLineInfoProc = void(const API_RubberLineInfo* info);
+
+// The 3D component under the cursor while the user picks a point in the 3D window.
+struct API_Get3DComponentType {
+    API_Guid guid;
+    Int32 componentIndex;
+};
+using Get3DComponentProc = void(const API_Get3DComponentType* component);
+
+// The user's input: a prompt to show, the answers the host fills.
+struct API_GetPointType {
+    GS::UniString prompt;
+    API_Coord3D pos;
+    API_Guid guid;
+};
+
+struct API_GetLineType {
+    GS::UniString prompt;
+    API_Coord3D startCoord;
+    API_Coord3D pos;
+};
+
+struct API_GetArcType {
+    GS::UniString prompt;
+    API_Coord3D origo;
+    API_Coord3D startCoord;
+    API_Coord3D pos;
+    bool negArc;
+};
+
+struct API_GetPolyType {
+    GS::UniString prompt;
+    API_Coord3D** coords;
+    Int32 nCoords;
+};
+
+struct API_RubberPolyCallbacks {
+    RubberLineInfoProc* rubberLineInfoProc;
+    void (*rubberPolyProc)(const API_Coord3D* coords, Int32 nCoords);
+};
+
+// A line or an arc the host draws while the user gives input.
+struct API_RubberLineType {
+    API_Coord3D c1;
+    API_Coord3D c2;
+};
+
+struct API_RubberArcType {
+    API_Coord3D origC;
+    double r;
+    double begAng;
+    double endAng;
+};
+
+// What the cursor snaps to: a flag per kind of neig, set in a row of bits.
+using API_NeigFilter = char[16];
+enum API_InitNeigFilterID : Int32 { APIInitNeigFilter_Empty = 0, APIInitNeigFilter_Full = 1, APIInitNeigFilter_On = 2 };
+
+// A user control of a dialog that the host draws for the add-on.
+struct API_UCCallbackType {
+    Int32 dialogID;
+    Int32 itemID;
+    Int32 type;
+};
+
+// What an attribute picker offers and which attribute it shows first.
+struct API_AttributePickerParams {
+    API_AttrTypeID attributeType;
+    API_AttributeIndex initialAttributeIndex;
+};
+
+// A picker the host made; its owner deletes it.
+class API_AttributePicker {
+public:
+    virtual ~API_AttributePicker() = default;
+};
+
+// The 3D window's settings, style, projection and rendering settings.
+struct API_3DWindowInfo {
+    double hSize;
+    double vSize;
+};
+
+struct API_3DStyle {
+    GS::UniString name;
+    Int32 method;
+};
+
+struct API_3DProjectionInfo {
+    bool isPersp;
+    double azimuth;
+};
+
+// Which rendering settings a call reads or changes; the settings record follows from it.
+enum API_RendSetTypeID : Int32 {
+    APIRendSet_GeneralID = 1,
+    APIRendSet_EffectsID = 2,
+    APIRendSet_ImageID = 3,
+    APIRendSet_BkgSkyColorID = 4
+};
+
+// How much of a structure the views show.
+enum API_UIStructureDisplay : Int32 { API_EntireStructure = 0, API_CoreOnly = 1, API_WithoutFinishes = 2 };
+
+// Function codes of ACAPI_Interface up to host 26; each names what its leading parameters are, the
+// rest are null.
+using API_InterfaceID = Int32;
+// The object settings dialog (par1: API_ObjectSettingsPars*).
+constexpr API_InterfaceID APIIo_ObjectSettingsID = HostFourCharCode("OBJS");
+// A tool's settings dialog (par1: API_ToolBoxItem*, par2: const API_Guid*).
+constexpr API_InterfaceID APIIo_SettingsDialogID = HostFourCharCode("SETD");
+// Highlights elements (par1: const GS::HashTable<API_Guid, API_RGBAColor>*, par2: const
+// GS::Optional<bool>*); with both null it clears the highlight.
+constexpr API_InterfaceID APIIo_HighlightElementsID = HostFourCharCode("HGEL");
+// User input (par1: the input record; par2: the rubber-line callback, or the poly callbacks).
+constexpr API_InterfaceID APIIo_GetPointID = HostFourCharCode("IPOI");
+constexpr API_InterfaceID APIIo_GetLineID = HostFourCharCode("ILIN");
+constexpr API_InterfaceID APIIo_GetArcID = HostFourCharCode("IARC");
+constexpr API_InterfaceID APIIo_GetPolyID = HostFourCharCode("IPOL");
+constexpr API_InterfaceID APIIo_CancelInputID = HostFourCharCode("INCA");
+// Rubber lines (par1: API_RubberLineType* or API_RubberArcType*).
+constexpr API_InterfaceID APIIo_DrawRubberLineID = HostFourCharCode("DRLI");
+constexpr API_InterfaceID APIIo_DrawRubberArcID = HostFourCharCode("DRAR");
+// Menu items (par1: const API_MenuItemRef*, par2: char* text or GSFlags* flags, par3: GS::UniString*).
+constexpr API_InterfaceID APIIo_GetMenuItemTextID = HostFourCharCode("GMIT");
+constexpr API_InterfaceID APIIo_SetMenuItemTextID = HostFourCharCode("SMIT");
+constexpr API_InterfaceID APIIo_AddMenuItemTextID = HostFourCharCode("AMIT");
+constexpr API_InterfaceID APIIo_GetMenuItemFlagsID = HostFourCharCode("GMIF");
+constexpr API_InterfaceID APIIo_SetMenuItemFlagsID = HostFourCharCode("SMIF");
+// Neig filters (par1: API_NeigFilter*, par2: const API_InitNeigFilterID* or const API_NeigID*).
+constexpr API_InterfaceID APIIo_InitNeigFilterID = HostFourCharCode("INFI");
+constexpr API_InterfaceID APIIo_SetNeigFilterID = HostFourCharCode("SNFI");
+// A user control's callback (par1: API_UCCallbackType*).
+constexpr API_InterfaceID APIIo_SetUserControlCallbackID = HostFourCharCode("SUCC");
+
+// Function codes of ACAPI_Environment up to host 26 for the toolbox, the 3D window, rendering,
+// structure display and the host application.
+// The toolbox's tool (par1: API_ToolBoxItem*).
+constexpr API_EnvironmentID APIEnv_GetToolBoxModeID = HostFourCharCode("GTBX");
+constexpr API_EnvironmentID APIEnv_SetToolBoxModeID = HostFourCharCode("STBX");
+// The 3D window (par1: API_3DWindowInfo*, API_3DStyle* or API_3DProjectionInfo*).
+constexpr API_EnvironmentID APIEnv_Get3DWindowSetsID = HostFourCharCode("GW3D");
+constexpr API_EnvironmentID APIEnv_Change3DWindowSetsID = HostFourCharCode("CW3D");
+constexpr API_EnvironmentID APIEnv_Get3DStyleID = HostFourCharCode("GD3S");
+constexpr API_EnvironmentID APIEnv_Change3DStyleID = HostFourCharCode("CD3S");
+constexpr API_EnvironmentID APIEnv_Get3DProjectionSetsID = HostFourCharCode("GP3D");
+constexpr API_EnvironmentID APIEnv_Change3DProjectionSetsID = HostFourCharCode("CP3D");
+// Rendering settings (par1: the settings record, par2: the API_RendSetTypeID's value in place of a
+// pointer, par3: const GS::UniString* name of the rendering scene when reading).
+constexpr API_EnvironmentID APIEnv_GetRenderingSetsID = HostFourCharCode("GREN");
+constexpr API_EnvironmentID APIEnv_ChangeRenderingSetsID = HostFourCharCode("CREN");
+// Structure display (par1: API_UIStructureDisplay*).
+constexpr API_EnvironmentID APIEnv_GetStructureDisplayID = HostFourCharCode("GSTD");
+constexpr API_EnvironmentID APIEnv_ChangeStructureDisplayID = HostFourCharCode("CSTD");
+// The host application (par1: API_ServerApplicationInfo*).
+constexpr API_EnvironmentID APIEnv_ApplicationID = HostFourCharCode("APPL");
 
 // ---- Host functions -------------------------------------------------------------------------
 // The one variadic function, the report, takes a printf format first and one fixed parameter

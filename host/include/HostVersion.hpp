@@ -23,6 +23,10 @@ constexpr int HostVersion = HOST_VERSION;
 // Host 27 holds an attribute index in a class of its own, and pens are no attribute type there.
 #define HOST_HAS_ATTRIBUTE_INDEX_CLASS (HOST_VERSION >= 27)
 #define HOST_HAS_PEN_ATTRIBUTE_TYPE (HOST_VERSION <= 26)
+// Hosts 26 and 27 highlight elements and make attribute pickers with functions of their own; older
+// hosts highlight through a function code and have no attribute picker.
+#define HOST_HAS_HIGHLIGHT_FUNCTIONS (HOST_VERSION >= 26)
+#define HOST_HAS_ATTRIBUTE_PICKER (HOST_VERSION >= 26)
 // Host 23 names two property error codes differently.
 #define HOST_HAS_ELEM_PROPERTY_ERROR_NAMES (HOST_VERSION == 23)
 

@@ -2,6 +2,7 @@
 // plan, and only then hands the call to the host's service: a failed call changes nothing.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -182,10 +183,120 @@ std::string Describe(const Pointee* pointer)
     return pointer == nullptr ? "null" : "ptr";
 }
 
+// A callback is shown as a pointer.
+template <typename Result, typename... Parameters>
+std::string Describe(Result (*proc)(Parameters...))
+{
+    return proc == nullptr ? "null" : "ptr";
+}
+
+// A number as short as it can be written ("0.5", "1").
+std::string ShortNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+[[maybe_unused]] std::string Describe(const API_RGBAColor& colour)
+{
+    return "rgba(" + ShortNumber(colour.f_red) + "," + ShortNumber(colour.f_green) + "," + ShortNumber(colour.f_blue) +
+           "," + ShortNumber(colour.f_alpha) + ")";
+}
+
+template <typename Value>
+std::string Describe(const GS::Optional<Value>& optional)
+{
+    return optional.HasValue() ? Describe(optional.Get()) : "none";
+}
+
+// A table is shown by its size, as a list.
+template <typename Key, typename Value>
+std::string Describe(const GS::HashTable<Key, Value>& table)
+{
+    return "[" + std::to_string(table.GetSize()) + "]";
+}
+
+[[maybe_unused]] std::string Describe(const API_AttributePickerParams& params)
+{
+    return std::to_string(static_cast<Int32>(params.attributeType)) + ":#" +
+           std::to_string(IndexValue(params.initialAttributeIndex));
+}
+
+// What the host is to fill: shown by whether it already owns something.
+template <typename Type>
+std::string Describe(const GS::Owner<Type>& owner)
+{
+    return owner == nullptr ? "empty" : "owns";
+}
+
+// The settings record by the element type and variation it is opened on, and its text.
+[[maybe_unused]] std::string Describe(const API_ObjectSettingsPars* pars)
+{
+    if (pars == nullptr)
+        return "null";
+    return std::to_string(static_cast<Int32>(pars->elemHead.typeID)) + ":" +
+           std::to_string(pars->elemHead.variationID) + " " +
+           Describe(std::string(pars->subtypeID, strnlen(pars->subtypeID, sizeof pars->subtypeID)).c_str());
+}
+
+// A tool by its element type and variation.
+[[maybe_unused]] std::string Describe(const API_ToolBoxItem* item)
+{
+    return item == nullptr ? "null"
+                           : std::to_string(static_cast<Int32>(item->typeID)) + ":" + std::to_string(item->variationID);
+}
+
+// Function-code calls hand every parameter over as an untyped pointer; the code says what the host
+// reads from it. Where that is a record or number shown above, the journal shows it so; the
+// other parameters stay "ptr" or "null". Empty: nothing of its own for this parameter.
+[[maybe_unused]] std::string DescribeCodeParameter(Int32 code, std::size_t parameter, void* par)
+{
+    const auto is = [code](const char(&name)[5]) { return code == HostFourCharCode(name); };
+    if (parameter == 1 && is("OBJS"))
+        return Describe(static_cast<const API_ObjectSettingsPars*>(par));
+    if (parameter == 1 && (is("GTBX") || is("STBX") || is("SETD")))
+        return Describe(static_cast<const API_ToolBoxItem*>(par));
+    if (parameter == 1 && is("HGEL") && par != nullptr)
+        return Describe(*static_cast<const GS::HashTable<API_Guid, API_RGBAColor>*>(par));
+    if (parameter == 2 && is("HGEL") && par != nullptr)
+        return "&" + Describe(*static_cast<const GS::Optional<bool>*>(par));
+    // An identifier handed over by the address of a copy.
+    if (parameter == 2 && (is("INFI") || is("SNFI")))
+        return Describe(static_cast<const Int32*>(par));
+    // An identifier's value in place of a pointer.
+    if (parameter == 2 && (is("GREN") || is("CREN")))
+        return std::to_string(reinterpret_cast<std::intptr_t>(par));
+    return std::string();
+}
+
+// Whether a call is a function-code call: a code, then untyped pointers only.
+template <typename Tuple>
+struct IsFunctionCodeCall : std::false_type {
+};
+template <typename... Pars>
+struct IsFunctionCodeCall<std::tuple<Int32&, Pars&...>>
+    : std::bool_constant<(sizeof...(Pars) >= 3) && (std::is_same_v<Pars, void*> && ...)> {
+};
+
 template <typename Tuple>
 std::vector<std::string> DescribeAll(const Tuple& arguments)
 {
-    return std::apply([](const auto&... each) { return std::vector<std::string>{Describe(each)...}; }, arguments);
+    std::vector<std::string> texts =
+        std::apply([](const auto&... each) { return std::vector<std::string>{Describe(each)...}; }, arguments);
+    if constexpr (IsFunctionCodeCall<Tuple>::value) {
+        std::apply(
+            [&texts](Int32 code, auto*... pars) {
+                void* const each[] = {pars...};
+                for (std::size_t i = 0; i < sizeof...(pars); ++i) {
+                    std::string text = DescribeCodeParameter(code, i + 1, each[i]);
+                    if (!text.empty())
+                        texts[i + 1] = std::move(text);
+                }
+            },
+            arguments);
+    }
+    return texts;
 }
 
 template <typename Service, typename Tuple>
@@ -252,12 +363,160 @@ HOST_IF_PRESENT(
             return TheHost().CopyFilesIntoLibrary(static_cast<const IO::Location*>(par1),
                                                   static_cast<const GS::Array<IO::Location>*>(par2),
                                                   static_cast<const bool*>(par3));
+        if (code == APIEnv_GetToolBoxModeID)
+            return TheHost().GetToolBoxMode(static_cast<API_ToolBoxItem*>(par1));
+        if (code == APIEnv_SetToolBoxModeID)
+            return TheHost().SetToolBoxMode(static_cast<API_ToolBoxItem*>(par1));
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_ProjectSettings_GetSpecFolder(API_SpecFolderID* folder, IO::Location* location) {
         return TheHost().GetSpecialFolder(folder, location);
     })
+
+// ---- Dialogs, user input, menu items, toolbox, 3D window, rendering, structure display ----
+// The object settings dialog, the toolbox and parameter handles are the host's (Dialogs.cpp); the
+// rest is not modelled: every call answers that the host does not support it.
+
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Interface(API_InterfaceID code, void* par1, void*, void*, void*, void*) {
+        if (code == APIIo_ObjectSettingsID)
+            return TheHost().ShowObjectSettings(static_cast<API_ObjectSettingsPars*>(par1));
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    26, 26, GSErrCode Service_ACAPI_Interface_ClearElementHighlight() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    26, 26,
+    GSErrCode Service_ACAPI_Interface_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>&,
+                                                          const GS::Optional<bool>&,
+                                                          const GS::Optional<API_RGBAColor>&) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    26, 26,
+    GSErrCode Service_ACAPI_Interface_CreateAttributePicker(const API_AttributePickerParams&,
+                                                            GS::Owner<API_AttributePicker>&) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Dialog_ObjectSettings(API_ObjectSettingsPars* pars) {
+        return TheHost().ShowObjectSettings(pars);
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Toolbox_GetToolBoxMode(API_ToolBoxItem* item) { return TheHost().GetToolBoxMode(item); })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Toolbox_SetToolBoxMode(API_ToolBoxItem* item) { return TheHost().SetToolBoxMode(item); })
+
+GSErrCode Service_ACAPI_DisposeAddParHdl(API_AddParType*** addPars)
+{
+    return TheHost().DisposeAddParHdl(addPars);
+}
+
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Dialog_SettingsDialog(API_ToolBoxItem*, const API_Guid*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_ClearElementHighlight() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_UserInput_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>&,
+                                                          const GS::Optional<bool>&,
+                                                          const GS::Optional<API_RGBAColor>&) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_GetPoint(API_GetPointType*, RubberLineInfoProc*, Get3DComponentProc*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_UserInput_GetLine(API_GetLineType*, RubberLineInfoProc*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_UserInput_GetArc(API_GetArcType*, RubberLineInfoProc*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_GetPoly(API_GetPolyType*, API_RubberPolyCallbacks*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_CancelUserInput() { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_DrawRubberLine(API_RubberLineType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_DrawRubberArc(API_RubberArcType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_MenuItem_GetMenuItemText(const API_MenuItemRef*, char*, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_MenuItem_SetMenuItemText(const API_MenuItemRef*, char*, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_MenuItem_AddMenuItemText(const API_MenuItemRef*, char*, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_MenuItem_GetMenuItemFlags(const API_MenuItemRef*, GSFlags*, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_MenuItem_SetMenuItemFlags(const API_MenuItemRef*, GSFlags*, GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_UserInput_InitNeigFilter(API_NeigFilter*, API_InitNeigFilterID) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_UserInput_SetNeigFilter(API_NeigFilter*, API_NeigID) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Dialog_SetUserControlCallback(API_UCCallbackType*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Dialog_CreateAttributePicker(const API_AttributePickerParams&,
+                                                         GS::Owner<API_AttributePicker>&) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_View_Get3DWindowSets(API_3DWindowInfo*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_View_Change3DWindowSets(API_3DWindowInfo*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_View_Get3DStyle(API_3DStyle*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_View_Change3DStyle(API_3DStyle*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_View_Get3DProjectionSets(API_3DProjectionInfo*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_View_Change3DProjectionSets(API_3DProjectionInfo*, void*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Rendering_GetRenderingSets(void*, API_RendSetTypeID, const GS::UniString*) {
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Rendering_ChangeRenderingSets(void*, API_RendSetTypeID) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Navigator_GetStructureDisplay(API_UIStructureDisplay*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Navigator_ChangeStructureDisplay(API_UIStructureDisplay*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_AddOnIdentification_Application(API_ServerApplicationInfo*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    23, 26,
+    GSErrCode Service_ACAPI_GetPreferences_Platform(Int32*, Int32*, void*, UInt16*) { return APIERR_NOTSUPPORTED; })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Preferences_Platform(Int32*, Int32*, void*, UInt16*) { return APIERR_NOTSUPPORTED; })
 
 GSErrCode Service_ACAPI_CallUndoableCommand(const GS::UniString& name, const APICommand& command)
 {

@@ -186,6 +186,14 @@ public:
                                    const bool* overwrite);
     GSErrCode RegisterLibraryPart(API_LibPart* libPart);
 
+    // The object settings dialog, the toolbox's tool and the disposal of a library part's parameter
+    // handle (Dialogs.cpp), whichever form of call reaches them: not modelled, every call answers
+    // that the host does not support it.
+    GSErrCode ShowObjectSettings(API_ObjectSettingsPars* pars);
+    GSErrCode GetToolBoxMode(API_ToolBoxItem* item);
+    GSErrCode SetToolBoxMode(API_ToolBoxItem* item);
+    GSErrCode DisposeAddParHdl(API_AddParType*** addPars);
+
 private:
     // The index of the project as it is now, rebuilt when the project changed behind it.
     const ProjectIndex& Index();

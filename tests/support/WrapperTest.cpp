@@ -14,7 +14,9 @@
 #include "Simulator.hpp"
 #include "TestSupport.hpp"
 #include "generic/Element.hpp"
+#include "generic/Environment.hpp"
 #include "generic/HostUtils.hpp"
+#include "generic/Interface.hpp"
 #include "generic/LibraryManager.hpp"
 #include "generic/LibraryPart.hpp"
 
@@ -53,6 +55,36 @@ GSErrCode CountPrimitive(const API_PrimElement*, const void*, const void*, const
 // Something for a sight or a buffer pointer to point at.
 char somewhere[16] = "section data";
 
+void FollowRubberLine(const API_RubberLineInfo*) {}
+
+void Follow3DComponent(const API_Get3DComponentType*) {}
+
+API_ToolBoxItem WallTool()
+{
+    return API_ToolBoxItem{API_WallID, 2};
+}
+
+GS::HashTable<API_Guid, API_RGBAColor> TwoHighlighted()
+{
+    GS::HashTable<API_Guid, API_RGBAColor> table;
+    table.Add(GSGuid2APIGuid(GS::Guid(elementGuidText)), API_RGBAColor{1, 0, 0, 1});
+    table.Add(APINULLGuid, API_RGBAColor{0, 0, 1, 0.5});
+    return table;
+}
+
+// A settings record with something in every field.
+API_ObjectSettingsPars FilledSettings()
+{
+    API_ObjectSettingsPars pars{};
+    pars.elemHead.typeID = API_LampID;
+    pars.elemHead.variationID = 3;
+    pars.elemHead.guid = GSGuid2APIGuid(GS::Guid(elementGuidText));
+    pars.libInd = 9;
+    pars.addPars = reinterpret_cast<API_AddParType**>(somewhere);
+    std::strcpy(pars.subtypeID, "lamp");
+    return pars;
+}
+
 // ---- Which host function each wrapper calls, with what, answering the host's code ----
 
 using Args = std::vector<std::pair<std::size_t, std::string>>;
@@ -65,6 +97,18 @@ struct WrapperCase : testsupport::NamedCase {
 };
 
 class Wrappers : public BoundSupportLibrary, public ::testing::WithParamInterface<WrapperCase> {};
+
+// Without a fault the host's own answer comes back as well.
+TEST_P(Wrappers, AnswerTheCodeTheHostGave)
+{
+    const WrapperCase& row = GetParam();
+
+    const GSErrCode answer = row.call();
+
+    const std::vector<host::JournalEntry> calls = host.GetJournal().CallsOf(row.hostFunction);
+    ASSERT_EQ(calls.size(), 1u) << row.hostFunction;
+    EXPECT_EQ(answer, calls[0].result);
+}
 
 TEST_P(Wrappers, CallTheHostFunctionOfThisVersionAndAnswerItsCode)
 {
@@ -86,6 +130,26 @@ TEST_P(Wrappers, CallTheHostFunctionOfThisVersionAndAnswerItsCode)
 #else
 #define ON_HOST(grouped, older) older
 #endif
+
+// A function-code call of hosts 23 to 26: its code, then its leading parameters and null for the
+// others up to `places` parameters after the code.
+Args CodeCall(const char (&code)[5], const std::vector<std::string>& leading, std::size_t places)
+{
+    Args args{{0, Code(code)}};
+    for (std::size_t i = 0; i < places; ++i)
+        args.emplace_back(i + 1, i < leading.size() ? leading[i] : "null");
+    return args;
+}
+
+[[maybe_unused]] Args InterfaceCall(const char (&code)[5], const std::vector<std::string>& leading = {})
+{
+    return CodeCall(code, leading, 5);
+}
+
+[[maybe_unused]] Args EnvironmentCall(const char (&code)[5], const std::vector<std::string>& leading = {})
+{
+    return CodeCall(code, leading, 3);
+}
 
 const WrapperCase wrapperCases[] = {
     // Elements, 3D and sights
@@ -459,6 +523,299 @@ const WrapperCase wrapperCases[] = {
      },
      "ACAPI_Attribute_Delete",
      {{0, std::to_string(API_LayerID) + ":#4"}}},
+
+    // Dialogs
+    {{"ShowObjectSettingsOnTheCallersRecord"},
+     [] {
+         API_ObjectSettingsPars pars = FilledSettings();
+         return ulbar::Interface::ShowObjectSettings(&pars);
+     },
+     ON_HOST("ACAPI_Dialog_ObjectSettings", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "7:3 \"lamp\""}}), InterfaceCall("OBJS", {"7:3 \"lamp\""}))},
+    {{"ShowObjectSettingsOfAType"},
+     [] {
+         API_ObjectSettingsPars pars = FilledSettings();
+         return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID);
+     },
+     ON_HOST("ACAPI_Dialog_ObjectSettings", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "6:0 \"\""}}), InterfaceCall("OBJS", {"6:0 \"\""}))},
+    {{"ShowObjectSettingsOfATypeWithText"},
+     [] {
+         API_ObjectSettingsPars pars = FilledSettings();
+         return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID, "chair");
+     },
+     ON_HOST("ACAPI_Dialog_ObjectSettings", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "6:0 \"chair\""}}), InterfaceCall("OBJS", {"6:0 \"chair\""}))},
+    {{"ShowObjectSettingsOnItsOwnRecord"},
+     [] { return ulbar::Interface::ShowObjectSettings(API_DoorID, "door"); },
+     ON_HOST("ACAPI_Dialog_ObjectSettings", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "5:0 \"door\""}}), InterfaceCall("OBJS", {"5:0 \"door\""}))},
+    {{"SettingsDialog"},
+     [] {
+         API_ToolBoxItem item = WallTool();
+         const API_Guid guid = GSGuid2APIGuid(GS::Guid(elementGuidText));
+         return ulbar::Interface::SettingsDialog(&item, &guid);
+     },
+     ON_HOST("ACAPI_Dialog_SettingsDialog", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "1:2"}, {1, "ptr"}}), InterfaceCall("SETD", {"1:2", "ptr"}))},
+    {{"SetUserControlCallback"},
+     [] {
+         API_UCCallbackType callback{};
+         return ulbar::Interface::SetUserControlCallback(&callback);
+     },
+     ON_HOST("ACAPI_Dialog_SetUserControlCallback", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}}), InterfaceCall("SUCC", {"ptr"}))},
+#if HOST_HAS_ATTRIBUTE_PICKER
+    {{"CreateAttributePicker"},
+     [] {
+         const API_AttributePickerParams params{API_MaterialID, ulbar::CreateAttributeIndex(3)};
+         GS::Owner<API_AttributePicker> picker;
+         return ulbar::Interface::CreateAttributePicker(params, picker);
+     },
+     ON_HOST("ACAPI_Dialog_CreateAttributePicker", "ACAPI_Interface_CreateAttributePicker"),
+     {{0, std::to_string(API_MaterialID) + ":#3"}, {1, "empty"}}},
+#endif
+
+// Element highlight: hosts 23 to 25 take neither the colour of the others nor a function of
+// their own.
+#if HOST_HAS_HIGHLIGHT_FUNCTIONS
+    {{"ClearElementHighlight"},
+     [] { return ulbar::Interface::ClearElementHighlight(); },
+     ON_HOST("ACAPI_UserInput_ClearElementHighlight", "ACAPI_Interface_ClearElementHighlight"),
+     {}},
+    {{"SetElementHighlight"},
+     [] {
+         return ulbar::Interface::SetElementHighlight(TwoHighlighted(), GS::Optional<bool>(true),
+                                                      GS::Optional<API_RGBAColor>(API_RGBAColor{0.5, 0.5, 0.5, 1}));
+     },
+     ON_HOST("ACAPI_UserInput_SetElementHighlight", "ACAPI_Interface_SetElementHighlight"),
+     {{0, "[2]"}, {1, "true"}, {2, "rgba(0.5,0.5,0.5,1)"}}},
+#else
+    {{"ClearElementHighlight"},
+     [] { return ulbar::Interface::ClearElementHighlight(); },
+     "ACAPI_Interface",
+     InterfaceCall("HGEL")},
+    {{"SetElementHighlight"},
+     [] {
+         return ulbar::Interface::SetElementHighlight(TwoHighlighted(), GS::Optional<bool>(true),
+                                                      GS::Optional<API_RGBAColor>(API_RGBAColor{0.5, 0.5, 0.5, 1}));
+     },
+     "ACAPI_Interface",
+     InterfaceCall("HGEL", {"[2]", "&true"})},
+#endif
+
+    // User input: hosts 23 to 26 take no 3D component callback.
+    {{"GetPoint"},
+     [] {
+         API_GetPointType point{};
+         return ulbar::Interface::GetPoint(point, &FollowRubberLine, &Follow3DComponent);
+     },
+     ON_HOST("ACAPI_UserInput_GetPoint", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}, {2, "ptr"}}), InterfaceCall("IPOI", {"ptr", "ptr"}))},
+    {{"GetLine"},
+     [] {
+         API_GetLineType line{};
+         return ulbar::Interface::GetLine(line, &FollowRubberLine);
+     },
+     ON_HOST("ACAPI_UserInput_GetLine", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}}), InterfaceCall("ILIN", {"ptr", "ptr"}))},
+    {{"GetArc"},
+     [] {
+         API_GetArcType arc{};
+         return ulbar::Interface::GetArc(arc, nullptr);
+     },
+     ON_HOST("ACAPI_UserInput_GetArc", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "null"}}), InterfaceCall("IARC", {"ptr"}))},
+    {{"GetPoly"},
+     [] {
+         API_GetPolyType poly{};
+         API_RubberPolyCallbacks callbacks{};
+         return ulbar::Interface::GetPoly(poly, &callbacks);
+     },
+     ON_HOST("ACAPI_UserInput_GetPoly", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}}), InterfaceCall("IPOL", {"ptr", "ptr"}))},
+    {{"CancelUserInput"},
+     [] { return ulbar::Interface::CancelUserInput(); },
+     ON_HOST("ACAPI_UserInput_CancelUserInput", "ACAPI_Interface"),
+     ON_HOST((Args{}), InterfaceCall("INCA"))},
+    {{"DrawRubberLine"},
+     [] {
+         API_RubberLineType line{};
+         return ulbar::Interface::DrawRubberLine(&line);
+     },
+     ON_HOST("ACAPI_UserInput_DrawRubberLine", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}}), InterfaceCall("DRLI", {"ptr"}))},
+    {{"DrawRubberArc"},
+     [] {
+         API_RubberArcType arc{};
+         return ulbar::Interface::DrawRubberArc(&arc);
+     },
+     ON_HOST("ACAPI_UserInput_DrawRubberArc", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}}), InterfaceCall("DRAR", {"ptr"}))},
+    // Neig filters: hosts 23 to 26 read the identifier through the address of a copy.
+    {{"InitNeigFilter"},
+     [] {
+         API_NeigFilter filter{};
+         return ulbar::Interface::InitNeigFilter(&filter, APIInitNeigFilter_On);
+     },
+     ON_HOST("ACAPI_UserInput_InitNeigFilter", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "2"}}), InterfaceCall("INFI", {"ptr", "&2"}))},
+    {{"SetNeigFilter"},
+     [] {
+         API_NeigFilter filter{};
+         return ulbar::Interface::SetNeigFilter(&filter, APINeig_Beam);
+     },
+     ON_HOST("ACAPI_UserInput_SetNeigFilter", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "3"}}), InterfaceCall("SNFI", {"ptr", "&3"}))},
+
+    // Menu items
+    {{"GetMenuItemText"},
+     [] {
+         const API_MenuItemRef item{32700, 2};
+         GS::UniString text;
+         return ulbar::Interface::GetMenuItemText(&item, somewhere, &text);
+     },
+     ON_HOST("ACAPI_MenuItem_GetMenuItemText", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}, {2, "ptr"}}), InterfaceCall("GMIT", {"ptr", "ptr", "ptr"}))},
+    {{"SetMenuItemText"},
+     [] {
+         const API_MenuItemRef item{32700, 2};
+         return ulbar::Interface::SetMenuItemText(&item, somewhere, nullptr);
+     },
+     ON_HOST("ACAPI_MenuItem_SetMenuItemText", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}, {2, "null"}}), InterfaceCall("SMIT", {"ptr", "ptr"}))},
+    {{"AddMenuItemText"},
+     [] {
+         const API_MenuItemRef item{32700, 2};
+         GS::UniString text("Import");
+         return ulbar::Interface::AddMenuItemText(&item, nullptr, &text);
+     },
+     ON_HOST("ACAPI_MenuItem_AddMenuItemText", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "null"}, {2, "ptr"}}), InterfaceCall("AMIT", {"ptr", "null", "ptr"}))},
+    {{"GetMenuItemFlags"},
+     [] {
+         const API_MenuItemRef item{32700, 2};
+         GSFlags flags = 0;
+         return ulbar::Interface::GetMenuItemFlags(&item, &flags, nullptr);
+     },
+     ON_HOST("ACAPI_MenuItem_GetMenuItemFlags", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}, {2, "null"}}), InterfaceCall("GMIF", {"ptr", "ptr"}))},
+    {{"SetMenuItemFlags"},
+     [] {
+         const API_MenuItemRef item{32700, 2};
+         GSFlags flags = 4;
+         return ulbar::Interface::SetMenuItemFlags(&item, &flags, nullptr);
+     },
+     ON_HOST("ACAPI_MenuItem_SetMenuItemFlags", "ACAPI_Interface"),
+     ON_HOST((Args{{0, "ptr"}, {1, "ptr"}, {2, "null"}}), InterfaceCall("SMIF", {"ptr", "ptr"}))},
+
+    // The toolbox
+    {{"GetToolBoxMode"},
+     [] {
+         API_ToolBoxItem item = WallTool();
+         return ulbar::Environment::GetToolBoxMode(item);
+     },
+     ON_HOST("ACAPI_Toolbox_GetToolBoxMode", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "1:2"}}), EnvironmentCall("GTBX", {"1:2"}))},
+    {{"SetToolBoxMode"},
+     [] {
+         API_ToolBoxItem item = WallTool();
+         return ulbar::Environment::SetToolBoxMode(item);
+     },
+     ON_HOST("ACAPI_Toolbox_SetToolBoxMode", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "1:2"}}), EnvironmentCall("STBX", {"1:2"}))},
+    {{"SetToolBoxModeOfAType"},
+     [] { return ulbar::Environment::SetToolBoxMode(API_ObjectID); },
+     ON_HOST("ACAPI_Toolbox_SetToolBoxMode", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "6:0"}}), EnvironmentCall("STBX", {"6:0"}))},
+
+    // The 3D window, rendering and structure display
+    {{"Get3DWindowSets"},
+     [] {
+         API_3DWindowInfo info{};
+         return ulbar::Environment::Get3DWindowSets(&info);
+     },
+     ON_HOST("ACAPI_View_Get3DWindowSets", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("GW3D", {"ptr"}))},
+    {{"Change3DWindowSets"},
+     [] {
+         API_3DWindowInfo info{};
+         return ulbar::Environment::Change3DWindowSets(&info);
+     },
+     ON_HOST("ACAPI_View_Change3DWindowSets", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("CW3D", {"ptr"}))},
+    {{"Get3DStyle"},
+     [] {
+         API_3DStyle style{};
+         return ulbar::Environment::Get3DStyle(&style);
+     },
+     ON_HOST("ACAPI_View_Get3DStyle", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("GD3S", {"ptr"}))},
+    {{"Change3DStyle"},
+     [] {
+         API_3DStyle style{};
+         return ulbar::Environment::Change3DStyle(&style);
+     },
+     ON_HOST("ACAPI_View_Change3DStyle", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("CD3S", {"ptr"}))},
+    {{"Get3DProjectionSets"},
+     [] {
+         API_3DProjectionInfo info{};
+         return ulbar::Environment::Get3DProjectionSets(&info);
+     },
+     ON_HOST("ACAPI_View_Get3DProjectionSets", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("GP3D", {"ptr"}))},
+    {{"Change3DProjectionSets"},
+     [] {
+         API_3DProjectionInfo info{};
+         return ulbar::Environment::Change3DProjectionSets(&info);
+     },
+     ON_HOST("ACAPI_View_Change3DProjectionSets", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}, {1, "null"}}), EnvironmentCall("CP3D", {"ptr"}))},
+    // The rendering settings' type goes as its value, in the older hosts in a pointer's place.
+    {{"GetRenderingSets"},
+     [] {
+         const GS::UniString scene("Scene");
+         return ulbar::Environment::GetRenderingSets(somewhere, APIRendSet_ImageID, &scene);
+     },
+     ON_HOST("ACAPI_Rendering_GetRenderingSets", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}, {1, "3"}, {2, "ptr"}}), EnvironmentCall("GREN", {"ptr", "3", "ptr"}))},
+    {{"ChangeRenderingSets"},
+     [] { return ulbar::Environment::ChangeRenderingSets(somewhere, APIRendSet_EffectsID); },
+     ON_HOST("ACAPI_Rendering_ChangeRenderingSets", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}, {1, "2"}}), EnvironmentCall("CREN", {"ptr", "2"}))},
+    {{"GetStructureDisplay"},
+     [] {
+         API_UIStructureDisplay display = API_EntireStructure;
+         return ulbar::Environment::GetStructureDisplay(&display);
+     },
+     ON_HOST("ACAPI_Navigator_GetStructureDisplay", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("GSTD", {"ptr"}))},
+    {{"ChangeStructureDisplay"},
+     [] {
+         API_UIStructureDisplay display = API_CoreOnly;
+         return ulbar::Environment::ChangeStructureDisplay(&display);
+     },
+     ON_HOST("ACAPI_Navigator_ChangeStructureDisplay", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("CSTD", {"ptr"}))},
+
+    // The host application and the platform's preferences
+    {{"GetServerApplicationInfo"},
+     [] {
+         API_ServerApplicationInfo info;
+         return ulbar::Environment::GetServerApplicationInfo(info);
+     },
+     ON_HOST("ACAPI_AddOnIdentification_Application", "ACAPI_Environment"),
+     ON_HOST((Args{{0, "ptr"}}), EnvironmentCall("APPL", {"ptr"}))},
+    {{"GetPreferencesPlatform"},
+     [] {
+         Int32 version = 5;
+         Int32 size = 12;
+         UInt16 platform = 0;
+         return ulbar::Environment::GetPreferencesPlatform(&version, &size, somewhere, &platform);
+     },
+     ON_HOST("ACAPI_Preferences_Platform", "ACAPI_GetPreferences_Platform"),
+     {{0, "&5"}, {1, "&12"}, {2, "ptr"}, {3, "ptr"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Support, Wrappers, ::testing::ValuesIn(wrapperCases), testsupport::CaseName());
@@ -652,5 +1009,138 @@ const TextSearchCase textSearchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Support, TextSearch, ::testing::ValuesIn(textSearchCases), testsupport::CaseName());
+
+// ---- The object settings dialog on a prepared record ----
+
+const char* const objectSettingsFunction = ON_HOST("ACAPI_Dialog_ObjectSettings", "ACAPI_Interface");
+
+// The settings record as the dialog received it, one text per call.
+std::vector<std::string> RecordsTheDialogReceived(const host::Journal& journal)
+{
+    const std::size_t position = ON_HOST(0, 1);
+    std::vector<std::string> records;
+    for (const host::JournalEntry& call : journal.CallsOf(objectSettingsFunction))
+        records.push_back(call.args.at(position));
+    return records;
+}
+
+std::string SubtypeIdOf(const API_ObjectSettingsPars& pars)
+{
+    return std::string(pars.subtypeID, strnlen(pars.subtypeID, sizeof pars.subtypeID));
+}
+
+struct SettingsRecordCase : testsupport::NamedCase {
+    std::function<GSErrCode(API_ObjectSettingsPars&)> call;
+    GSErrCode dialogAnswer;
+    GSErrCode answer;
+    std::string text;                   // in the record's text field afterwards
+    std::vector<std::string> received;  // what the dialog received
+};
+
+class SettingsRecord : public BoundSupportLibrary, public ::testing::WithParamInterface<SettingsRecordCase> {};
+
+// The caller's record is cleared and typed before the dialog opens, whatever the dialog answers,
+// and also when a text too long for the record keeps the dialog shut.
+TEST_P(SettingsRecord, IsClearedAndTypedBeforeTheDialogOpens)
+{
+    const SettingsRecordCase& row = GetParam();
+    host.GetFaultPlan().Fail(objectSettingsFunction, row.dialogAnswer);
+    API_ObjectSettingsPars pars = FilledSettings();
+
+    EXPECT_EQ(row.call(pars), row.answer);
+
+    EXPECT_EQ(ulbar::GetTypeId(pars), API_ObjectID);
+    EXPECT_EQ(ulbar::GetVariationId(pars), 0);
+    EXPECT_EQ(pars.elemHead.guid, APINULLGuid);
+    EXPECT_EQ(pars.libInd, 0);
+    EXPECT_EQ(pars.addPars, nullptr);
+    EXPECT_EQ(SubtypeIdOf(pars), row.text);
+    EXPECT_EQ(RecordsTheDialogReceived(host.GetJournal()), row.received);
+}
+
+const std::string longestText(255, 's');
+
+const SettingsRecordCase settingsRecordCases[] = {
+    {{"TypeDialogConfirmed"},
+     [](API_ObjectSettingsPars& pars) { return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID); },
+     NoError,
+     NoError,
+     "",
+     {"6:0 \"\""}},
+    {{"TypeDialogCancelled"},
+     [](API_ObjectSettingsPars& pars) { return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID); },
+     APIERR_CANCEL,
+     APIERR_CANCEL,
+     "",
+     {"6:0 \"\""}},
+    {{"TextDialogConfirmed"},
+     [](API_ObjectSettingsPars& pars) { return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID, "Chair"); },
+     NoError,
+     NoError,
+     "Chair",
+     {"6:0 \"Chair\""}},
+    {{"TextDialogCancelled"},
+     [](API_ObjectSettingsPars& pars) { return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID, "Chair"); },
+     APIERR_CANCEL,
+     APIERR_CANCEL,
+     "Chair",
+     {"6:0 \"Chair\""}},
+    {{"NullTextIsTheEmptyText"},
+     [](API_ObjectSettingsPars& pars) { return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID, nullptr); },
+     NoError,
+     NoError,
+     "",
+     {"6:0 \"\""}},
+    {{"TextThatFills"},
+     [](API_ObjectSettingsPars& pars) {
+         return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID, longestText.c_str());
+     },
+     NoError,
+     NoError,
+     longestText,
+     {"6:0 \"" + longestText + "\""}},
+    {{"TextOneByteTooLong"},
+     [](API_ObjectSettingsPars& pars) {
+         return ulbar::Interface::ShowObjectSettings(pars, API_ObjectID, (longestText + "s").c_str());
+     },
+     NoError,
+     APIERR_BADPARS,
+     "",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Support, SettingsRecord, ::testing::ValuesIn(settingsRecordCases), testsupport::CaseName());
+
+// ---- The object settings dialog on a record of the wrapper's own ----
+
+struct OwnRecordCase : testsupport::NamedCase {
+    std::optional<std::string> text;  // none: a null text
+    GSErrCode answer;
+    std::vector<std::string> received;
+};
+
+class OwnSettingsRecord : public BoundSupportLibrary, public ::testing::WithParamInterface<OwnRecordCase> {};
+
+// Up to 255 bytes of text reach the dialog unchanged; a longer text opens no dialog. A dialog that
+// leaves no parameter handle leaves nothing to dispose of.
+TEST_P(OwnSettingsRecord, OpensTheDialogOnlyForATextThatFits)
+{
+    const OwnRecordCase& row = GetParam();
+
+    EXPECT_EQ(ulbar::Interface::ShowObjectSettings(API_DoorID, row.text ? row.text->c_str() : nullptr), row.answer);
+
+    EXPECT_EQ(RecordsTheDialogReceived(host.GetJournal()), row.received);
+    EXPECT_EQ(host.GetJournal().CallsOf("ACAPI_DisposeAddParHdl").size(), 0u);
+}
+
+const OwnRecordCase ownRecordCases[] = {
+    {{"Text"}, std::string("Door"), APIERR_NOTSUPPORTED, {"5:0 \"Door\""}},
+    {{"NullText"}, std::nullopt, APIERR_NOTSUPPORTED, {"5:0 \"\""}},
+    {{"TextThatFills"}, longestText, APIERR_NOTSUPPORTED, {"5:0 \"" + longestText + "\""}},
+    {{"TextOneByteTooLong"}, longestText + "s", APIERR_BADPARS, {}},
+    {{"TextFarTooLong"}, std::string(1000, 'x'), APIERR_BADPARS, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Support, OwnSettingsRecord, ::testing::ValuesIn(ownRecordCases), testsupport::CaseName());
 
 }  // namespace
