@@ -11,3 +11,8 @@ void CHTruncate(const char* source, char* dest, Int32 destSize)
     std::memcpy(dest, source, length);
     dest[length] = '\0';
 }
+
+void CHCopyC(const char* source, char* dest)
+{
+    std::strcpy(dest, source);
+}

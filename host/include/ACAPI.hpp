@@ -542,7 +542,7 @@ constexpr API_EnvironmentID APIEnv_GetLibrariesID = HostFourCharCode("GLIB");
 constexpr API_EnvironmentID APIEnv_CopyFilesIntoLibraryID = HostFourCharCode("CFIL");
 
 // ---- Elements, library parts (records the support library passes on) -----------------------
-// Only what the support library hands over is modelled; the simulated host does not serve these.
+// Only what the support library hands over is modelled; the simulated host serves a few of them.
 // Records with a GUID in them are zero-filled by aggregate initialisation (`API_Elem_Head head{}`).
 
 // The element types. A few are named; the host knows many more.
@@ -589,6 +589,8 @@ struct API_ObjectType {
     Int32 libInd;
     API_Coord pos;
     double angle;
+    double xRatio;  // the object's size along its two axes
+    double yRatio;
 };
 
 // One element of any type; `header.typeID` says which member is meant.
@@ -597,18 +599,24 @@ union API_Element {
     API_ObjectType object;
 };
 
-// Placeable objects' default settings.
-struct API_ObjectSettingsPars {
-    API_Elem_Head elemHead;
-    Int32 libInd;
-};
-
 // One parameter of a library part, in host memory handles (API_AddParType**).
 struct API_AddParType {
     char name[32];
     Int32 typeID;
     double value;
 };
+
+// What the object settings dialog opens on and what it writes back: the element (its head names
+// the tool), the parameter handle the dialog allocates for the caller, and a text the host reads.
+struct API_ObjectSettingsPars {
+    API_Element element;
+    API_AddParType** addPars;
+    char text[256];
+};
+
+// A change mask is an element record filled with zero bytes in which the fields to change are marked:
+// ACAPI_ELEMENT_MASK_SET(mask, object, libInd) marks the object's library-part index.
+#define ACAPI_ELEMENT_MASK_SET(mask, member, field) std::memset(&(mask).member.field, 0xFF, sizeof((mask).member.field))
 
 // Whose parameters ACAPI_LibraryPart_OpenParameters opens.
 struct API_ParamOwnerType {
@@ -676,6 +684,7 @@ struct API_UserData {
 struct API_ElementMemo {
     API_Coord** coords;
     Int32** pends;
+    API_AddParType** params;  // a library-part element's parameters
 };
 
 // What an element snaps to; hosts name the element type from it.
@@ -733,6 +742,15 @@ constexpr API_EnvironmentID APIEnv_OverwriteLibPartID = HostFourCharCode("OWLP")
 constexpr API_EnvironmentID APIEnv_SetLibrariesID = HostFourCharCode("SLIB");
 // Adds a library folder (par1: const IO::Location*).
 constexpr API_EnvironmentID APIEnv_AddLibrariesID = HostFourCharCode("ALIB");
+
+// The toolbox (par1: API_ToolBoxItem*).
+constexpr API_EnvironmentID APIEnv_GetToolBoxModeID = HostFourCharCode("GTBX");
+constexpr API_EnvironmentID APIEnv_SetToolBoxModeID = HostFourCharCode("STBX");
+
+// Function codes of ACAPI_Interface up to host 26.
+using API_InterfaceID = Int32;
+// The object settings dialog (par1: API_ObjectSettingsPars*).
+constexpr API_InterfaceID APIIo_ObjectSettingsID = HostFourCharCode("OBJS");
 
 // ---- Host functions -------------------------------------------------------------------------
 // The one variadic function, the report, takes a printf format first and one fixed parameter

@@ -5,3 +5,6 @@
 // Copies `source` into `dest`, cut to at most `destSize` - 1 bytes, and ends it with a NUL. Nothing
 // is written when `destSize` is not positive.
 void CHTruncate(const char* source, char* dest, Int32 destSize);
+
+// Copies the NUL-terminated `source` with its NUL into `dest`, which must have room for it.
+void CHCopyC(const char* source, char* dest);

@@ -252,12 +252,50 @@ HOST_IF_PRESENT(
             return TheHost().CopyFilesIntoLibrary(static_cast<const IO::Location*>(par1),
                                                   static_cast<const GS::Array<IO::Location>*>(par2),
                                                   static_cast<const bool*>(par3));
+        if (code == APIEnv_GetToolBoxModeID)
+            return TheHost().GetToolBoxMode(static_cast<API_ToolBoxItem*>(par1));
+        if (code == APIEnv_SetToolBoxModeID)
+            return TheHost().SetToolBoxMode(static_cast<const API_ToolBoxItem*>(par1));
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_ProjectSettings_GetSpecFolder(API_SpecFolderID* folder, IO::Location* location) {
         return TheHost().GetSpecialFolder(folder, location);
     })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Toolbox_GetToolBoxMode(API_ToolBoxItem* item) { return TheHost().GetToolBoxMode(item); })
+HOST_IF_PRESENT(
+    27, 27,
+    GSErrCode Service_ACAPI_Toolbox_SetToolBoxMode(API_ToolBoxItem* item) { return TheHost().SetToolBoxMode(item); })
+
+// ---- Dialogs, tool defaults, parameter handles (Dialogs.cpp) ----
+
+HOST_IF_PRESENT(
+    23, 26, GSErrCode Service_ACAPI_Interface(API_InterfaceID code, void* par1, void*, void*, void*, void*) {
+        if (code == APIIo_ObjectSettingsID)
+            return TheHost().OpenObjectSettings(static_cast<API_ObjectSettingsPars*>(par1));
+        return APIERR_NOTSUPPORTED;
+    })
+HOST_IF_PRESENT(
+    27, 27, GSErrCode Service_ACAPI_Dialog_ObjectSettings(API_ObjectSettingsPars* pars) {
+        return TheHost().OpenObjectSettings(pars);
+    })
+
+GSErrCode Service_ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
+{
+    return TheHost().GetElementDefaults(element, memo);
+}
+
+GSErrCode Service_ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* memo, const API_Element* mask)
+{
+    return TheHost().ChangeElementDefaults(element, memo, mask);
+}
+
+GSErrCode Service_ACAPI_DisposeAddParHdl(API_AddParType*** addPars)
+{
+    return TheHost().DisposeParameterHandle(addPars);
+}
 
 GSErrCode Service_ACAPI_CallUndoableCommand(const GS::UniString& name, const APICommand& command)
 {
@@ -275,7 +313,8 @@ GSErrCode Service_ACAPI_KeepInMemory(bool keep)
 }
 
 // ---- Elements, 3D, sights, library parts and libraries ----
-// Not modelled: every call answers that the host does not support it.
+// Not modelled, apart from the library-part search by unique identifier and the parameter query:
+// every other call answers that the host does not support it.
 
 HOST_IF_PRESENT(
     23, 26, GSErrCode Service_ACAPI_Database(API_DatabaseID, void*, void*, void*) { return APIERR_NOTSUPPORTED; })
@@ -364,12 +403,16 @@ HOST_IF_PRESENT(
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_LibPart_GetParams(Int32, double*, double*, Int32*, API_AddParType***) {
-        return APIERR_NOTSUPPORTED;
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum,
+                                              API_AddParType*** addPars) {
+        return TheHost().GetLibraryPartParameters(libInd, a, b, addParNum, addPars);
     })
 HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetParams(Int32, double*, double*, Int32*, API_AddParType***) {
-        return APIERR_NOTSUPPORTED;
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum,
+                                                  API_AddParType*** addPars) {
+        return TheHost().GetLibraryPartParameters(libInd, a, b, addParNum, addPars);
     })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_LibraryPart_OpenParameters(API_ParamOwnerType*) { return APIERR_NOTSUPPORTED; })
@@ -460,9 +503,13 @@ HOST_IF_PRESENT(
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_LibraryPart_GetBuiltInLibpartUnId(short, char*) { return APIERR_NOTSUPPORTED; })
 HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_LibPart_Search(API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; })
+    23, 26, GSErrCode Service_ACAPI_LibPart_Search(API_LibPart* libPart, bool, bool) {
+        return TheHost().SearchLibraryPart(libPart);
+    })
 HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_LibraryPart_Search(API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; })
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Search(API_LibPart* libPart, bool, bool) {
+        return TheHost().SearchLibraryPart(libPart);
+    })
 HOST_IF_PRESENT(
     23, 26, GSErrCode Service_ACAPI_LibPart_Get(API_LibPart*) { return APIERR_NOTSUPPORTED; })
 HOST_IF_PRESENT(

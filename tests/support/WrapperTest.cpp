@@ -482,8 +482,8 @@ TEST(ElementType, AnElementsTypeAndVariationAreThoseOfItsHead)
     API_ObjectSettingsPars pars{};
     ulbar::SetTypeId(pars, API_LampID);
     ulbar::SetVariationId(pars, 3);
-    EXPECT_EQ(ulbar::GetTypeId(pars.elemHead), API_LampID);
-    EXPECT_EQ(ulbar::GetVariationId(pars.elemHead), 3);
+    EXPECT_EQ(ulbar::GetTypeId(pars.element.header), API_LampID);
+    EXPECT_EQ(ulbar::GetVariationId(pars.element.header), 3);
 }
 
 TEST_F(BoundSupportLibrary, PenColourIsLeftAsItWasWhenTheHostCannotReadThePen)
@@ -626,7 +626,9 @@ TEST_P(TextSearch, ClearsTheRecordAndSearchesOnlyForATextThatFitsItsField)
 
     const GSErrCode answer = SearchBy(row.field, part, row.text);
 
-    EXPECT_EQ(answer, row.fits ? APIERR_NOTSUPPORTED : APIERR_BADPARS);
+    // The host finds parts by unique identifier only (none has this one); it serves no other search.
+    const GSErrCode hostAnswer = row.field == SearchField::UniqueId ? APIERR_BADNAME : APIERR_NOTSUPPORTED;
+    EXPECT_EQ(answer, row.fits ? hostAnswer : APIERR_BADPARS);
     EXPECT_EQ(host.GetJournal().CallsOf(searchFunction).size(), row.fits ? 1u : 0u);
     EXPECT_EQ(part.typeID, 0);
     EXPECT_EQ(part.index, 0);

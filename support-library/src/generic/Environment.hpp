@@ -8,4 +8,7 @@ namespace ulbar::Environment {
 // left it.
 GSErrCode GetSpecialFolder(API_SpecFolderID* specFolderID, IO::Location* location);
 
+// Switches the toolbox to the tool of `typeID` (its generic variation).
+GSErrCode SetToolBoxMode(API_ElemTypeID typeID);
+
 }  // namespace ulbar::Environment
