@@ -545,7 +545,7 @@ constexpr API_EnvironmentID APIEnv_GetLibrariesID = HostFourCharCode("GLIB");
 constexpr API_EnvironmentID APIEnv_CopyFilesIntoLibraryID = HostFourCharCode("CFIL");
 
 // ---- Elements, library parts (records the support library passes on) -----------------------
-// Only what the support library hands over is modelled; the simulated host does not serve these.
+// Only what the support library hands over is modelled; the simulated host serves a few of them.
 // Records with a GUID in them are zero-filled by aggregate initialisation (`API_Elem_Head head{}`).
 
 // The element types. A few are named; the host knows many more.
@@ -592,6 +592,8 @@ struct API_ObjectType {
     Int32 libInd;
     API_Coord pos;
     double angle;
+    double xRatio;  // the object's size along its two axes
+    double yRatio;
 };
 
 // One element of any type; `header.typeID` says which member is meant.
@@ -600,23 +602,24 @@ union API_Element {
     API_ObjectType object;
 };
 
-struct API_AddParType;
-
-// Placeable objects' default settings, as the object settings dialog shows and answers them. The
-// dialog leaves a parameter handle that its caller owns; the text is the host's, NUL-terminated.
-struct API_ObjectSettingsPars {
-    API_Elem_Head elemHead;
-    Int32 libInd;
-    API_AddParType** addPars;
-    char subtypeID[256];
-};
-
 // One parameter of a library part, in host memory handles (API_AddParType**).
 struct API_AddParType {
     char name[32];
     Int32 typeID;
     double value;
 };
+
+// What the object settings dialog opens on and what it writes back: the element (its head names
+// the tool), the parameter handle the dialog allocates for the caller, and a text the host reads.
+struct API_ObjectSettingsPars {
+    API_Element element;
+    API_AddParType** addPars;
+    char text[256];
+};
+
+// A change mask is an element record filled with zero bytes in which the fields to change are marked:
+// ACAPI_ELEMENT_MASK_SET(mask, object, libInd) marks the object's library-part index.
+#define ACAPI_ELEMENT_MASK_SET(mask, member, field) std::memset(&(mask).member.field, 0xFF, sizeof((mask).member.field))
 
 // Whose parameters ACAPI_LibraryPart_OpenParameters opens.
 struct API_ParamOwnerType {
@@ -684,6 +687,7 @@ struct API_UserData {
 struct API_ElementMemo {
     API_Coord** coords;
     Int32** pends;
+    API_AddParType** params;  // a library-part element's parameters
 };
 
 // What an element snaps to; hosts name the element type from it.

@@ -235,9 +235,9 @@ std::string Describe(const GS::Owner<Type>& owner)
 {
     if (pars == nullptr)
         return "null";
-    return std::to_string(static_cast<Int32>(pars->elemHead.typeID)) + ":" +
-           std::to_string(pars->elemHead.variationID) + " " +
-           Describe(std::string(pars->subtypeID, strnlen(pars->subtypeID, sizeof pars->subtypeID)).c_str());
+    return std::to_string(static_cast<Int32>(pars->element.header.typeID)) + ":" +
+           std::to_string(pars->element.header.variationID) + " " +
+           Describe(std::string(pars->text, strnlen(pars->text, sizeof pars->text)).c_str());
 }
 
 // A tool by its element type and variation.
@@ -366,13 +366,25 @@ HOST_IF_PRESENT(
         if (code == APIEnv_GetToolBoxModeID)
             return TheHost().GetToolBoxMode(static_cast<API_ToolBoxItem*>(par1));
         if (code == APIEnv_SetToolBoxModeID)
-            return TheHost().SetToolBoxMode(static_cast<API_ToolBoxItem*>(par1));
+            return TheHost().SetToolBoxMode(static_cast<const API_ToolBoxItem*>(par1));
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_ProjectSettings_GetSpecFolder(API_SpecFolderID* folder, IO::Location* location) {
         return TheHost().GetSpecialFolder(folder, location);
     })
+// ---- Tool defaults (Dialogs.cpp) ----
+
+GSErrCode Service_ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
+{
+    return TheHost().GetElementDefaults(element, memo);
+}
+
+GSErrCode Service_ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* memo, const API_Element* mask)
+{
+    return TheHost().ChangeElementDefaults(element, memo, mask);
+}
+
 
 // ---- Dialogs, user input, menu items, toolbox, 3D window, rendering, structure display ----
 // The object settings dialog, the toolbox and parameter handles are the host's (Dialogs.cpp); the
@@ -381,7 +393,7 @@ HOST_IF_PRESENT(
 HOST_IF_PRESENT(
     23, 26, GSErrCode Service_ACAPI_Interface(API_InterfaceID code, void* par1, void*, void*, void*, void*) {
         if (code == APIIo_ObjectSettingsID)
-            return TheHost().ShowObjectSettings(static_cast<API_ObjectSettingsPars*>(par1));
+            return TheHost().OpenObjectSettings(static_cast<API_ObjectSettingsPars*>(par1));
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
@@ -401,7 +413,7 @@ HOST_IF_PRESENT(
     })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_Dialog_ObjectSettings(API_ObjectSettingsPars* pars) {
-        return TheHost().ShowObjectSettings(pars);
+        return TheHost().OpenObjectSettings(pars);
     })
 HOST_IF_PRESENT(
     27, 27,
@@ -412,7 +424,7 @@ HOST_IF_PRESENT(
 
 GSErrCode Service_ACAPI_DisposeAddParHdl(API_AddParType*** addPars)
 {
-    return TheHost().DisposeAddParHdl(addPars);
+    return TheHost().DisposeParameterHandle(addPars);
 }
 
 HOST_IF_PRESENT(
@@ -534,7 +546,8 @@ GSErrCode Service_ACAPI_KeepInMemory(bool keep)
 }
 
 // ---- Elements, 3D, sights, library parts and libraries ----
-// Not modelled: every call answers that the host does not support it.
+// Not modelled, apart from the library-part search by unique identifier and the parameter query:
+// every other call answers that the host does not support it.
 
 HOST_IF_PRESENT(
     23, 26, GSErrCode Service_ACAPI_Database(API_DatabaseID, void*, void*, void*) { return APIERR_NOTSUPPORTED; })
@@ -623,12 +636,16 @@ HOST_IF_PRESENT(
         return APIERR_NOTSUPPORTED;
     })
 HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_LibPart_GetParams(Int32, double*, double*, Int32*, API_AddParType***) {
-        return APIERR_NOTSUPPORTED;
+    23, 26,
+    GSErrCode Service_ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum,
+                                              API_AddParType*** addPars) {
+        return TheHost().GetLibraryPartParameters(libInd, a, b, addParNum, addPars);
     })
 HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_LibraryPart_GetParams(Int32, double*, double*, Int32*, API_AddParType***) {
-        return APIERR_NOTSUPPORTED;
+    27, 27,
+    GSErrCode Service_ACAPI_LibraryPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum,
+                                                  API_AddParType*** addPars) {
+        return TheHost().GetLibraryPartParameters(libInd, a, b, addParNum, addPars);
     })
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_LibraryPart_OpenParameters(API_ParamOwnerType*) { return APIERR_NOTSUPPORTED; })
@@ -719,9 +736,13 @@ HOST_IF_PRESENT(
 HOST_IF_PRESENT(
     27, 27, GSErrCode Service_ACAPI_LibraryPart_GetBuiltInLibpartUnId(short, char*) { return APIERR_NOTSUPPORTED; })
 HOST_IF_PRESENT(
-    23, 26, GSErrCode Service_ACAPI_LibPart_Search(API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; })
+    23, 26, GSErrCode Service_ACAPI_LibPart_Search(API_LibPart* libPart, bool, bool) {
+        return TheHost().SearchLibraryPart(libPart);
+    })
 HOST_IF_PRESENT(
-    27, 27, GSErrCode Service_ACAPI_LibraryPart_Search(API_LibPart*, bool, bool) { return APIERR_NOTSUPPORTED; })
+    27, 27, GSErrCode Service_ACAPI_LibraryPart_Search(API_LibPart* libPart, bool, bool) {
+        return TheHost().SearchLibraryPart(libPart);
+    })
 HOST_IF_PRESENT(
     23, 26, GSErrCode Service_ACAPI_LibPart_Get(API_LibPart*) { return APIERR_NOTSUPPORTED; })
 HOST_IF_PRESENT(

@@ -2,7 +2,9 @@
 // The simulated host: loads bundles as the real host does, serves the add-on interface through
 // its function table, keeps the project with its undo steps, and journals every call.
 // Only one Host exists at a time; the table's functions act on it.
+#include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,44 @@ struct LoadedAddOn {
 struct LoadResult {
     bool loaded = false;
     std::string error;  // why nothing was loaded: one line
+};
+
+// ---- The object tool, the toolbox and the object settings dialog (Dialogs.cpp) ----
+
+// What the user does in one object settings dialog: cancel, or confirm the library part at `libInd`
+// (0: the part the dialog opened with). A cancelled dialog may still leave a new parameter handle
+// in the record (`leaveParameters`), as hosts are free to.
+struct ObjectSettingsAnswer {
+    bool confirm = false;
+    Int32 libInd = 0;
+    bool leaveParameters = false;
+};
+
+// One object settings dialog as it opened.
+struct ObjectSettingsOpening {
+    API_ElemTypeID type = API_ZombieElemID;
+    std::string text;  // the record's text field as the host read it
+};
+
+// The parameter handles the host handed out and nobody has disposed of yet. Those left when the
+// host ends are released then, so that a leak shows in the count and not in the process.
+class ParameterHandles {
+public:
+    ParameterHandles() = default;
+    ParameterHandles(const ParameterHandles&) = delete;
+    ParameterHandles& operator=(const ParameterHandles&) = delete;
+    ~ParameterHandles();
+
+    // A new handle holding these parameters.
+    API_AddParType** Make(const std::vector<API_AddParType>& parameters);
+    // The parameters a live handle holds; none for a handle the host does not know.
+    std::vector<API_AddParType> Read(API_AddParType** handle) const;
+    bool IsLive(API_AddParType** handle) const { return live_.count(handle) != 0; }
+    void Release(API_AddParType** handle);
+    Int32 Count() const { return static_cast<Int32>(live_.size()); }
+
+private:
+    std::set<API_AddParType**> live_;
 };
 
 class Host {
@@ -186,13 +226,61 @@ public:
                                    const bool* overwrite);
     GSErrCode RegisterLibraryPart(API_LibPart* libPart);
 
-    // The object settings dialog, the toolbox's tool and the disposal of a library part's parameter
-    // handle (Dialogs.cpp), whichever form of call reaches them: not modelled, every call answers
-    // that the host does not support it.
-    GSErrCode ShowObjectSettings(API_ObjectSettingsPars* pars);
-    GSErrCode GetToolBoxMode(API_ToolBoxItem* item);
-    GSErrCode SetToolBoxMode(API_ToolBoxItem* item);
-    GSErrCode DisposeAddParHdl(API_AddParType*** addPars);
+    // ---- The object tool, the toolbox and the object settings dialog (Dialogs.cpp) ----
+    // Every library part has the sizes PartSizeA and PartSizeB and two parameters, "A" and "B",
+    // holding them. The object tool starts with no library part, sizes 1 and 1 and no parameters;
+    // the toolbox starts with no tool chosen.
+    static constexpr double PartSizeA = 0.6;
+    static constexpr double PartSizeB = 0.4;
+
+    // The answer of the next object settings dialog; a dialog without a scripted answer is cancelled.
+    void ScriptObjectSettings(ObjectSettingsAnswer answer)
+    {
+        objectSettingsAnswers_.push_back(answer);
+    }
+    const std::vector<ObjectSettingsOpening>& ObjectSettingsOpenings() const
+    {
+        return objectSettingsOpenings_;
+    }
+    const API_Element& ObjectDefaults() const
+    {
+        return objectDefaults_;
+    }
+    const std::vector<API_AddParType>& ObjectDefaultParameters() const
+    {
+        return objectDefaultParameters_;
+    }
+    const API_ToolBoxItem& ToolBoxMode() const
+    {
+        return toolBoxMode_;
+    }
+    // Parameter handles handed out and not yet disposed of.
+    Int32 LiveParameterHandleCount() const
+    {
+        return parameterHandles_.Count();
+    }
+
+    // Only the object tool's defaults are kept: other types answer APIERR_BADPARS. A memo given to
+    // GetElementDefaults receives a new handle of the defaults' parameters; one given to
+    // ChangeElementDefaults with a handle makes the host keep a copy of its parameters. Only the
+    // fields the mask marks change (every field without a mask).
+    GSErrCode GetElementDefaults(API_Element* element, API_ElementMemo* memo);
+    GSErrCode ChangeElementDefaults(API_Element* element, API_ElementMemo* memo, const API_Element* mask);
+    // Finds a library part by the unique identifier in the record, the text of its GUID (braces and
+    // case do not matter), and writes its index and type; APIERR_BADNAME when none has it. Searches
+    // by name or file name are not served.
+    GSErrCode SearchLibraryPart(API_LibPart* libPart) const;
+    // The part's sizes and a new handle of its parameters; APIERR_BADINDEX for an unknown index.
+    GSErrCode GetLibraryPartParameters(Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars);
+    // Releases a handle the host handed out and nulls the caller's pointer; a null handle is
+    // nothing to do; one the host does not know (or already released) is refused with APIERR_BADPARS.
+    GSErrCode DisposeParameterHandle(API_AddParType*** addPars);
+    GSErrCode GetToolBoxMode(API_ToolBoxItem* item) const;
+    GSErrCode SetToolBoxMode(const API_ToolBoxItem* item);
+    // Opens the dialog on the record's element type and answers what the script says: cancelled,
+    // APIERR_CANCEL and the record untouched; confirmed, the object defaults with the chosen part
+    // (and the record's type) in the record's element and a new handle of its parameters.
+    GSErrCode OpenObjectSettings(API_ObjectSettingsPars* pars);
 
 private:
     // The index of the project as it is now, rebuilt when the project changed behind it.
@@ -242,6 +330,15 @@ private:
     ProjectIndex index_;
     bool indexDirty_ = true;
     UInt64 lastModiTime_ = 0;
+
+    // The object tool, the toolbox and the dialog (Dialogs.cpp).
+    API_Element objectDefaults_ = InitialObjectDefaults();
+    std::vector<API_AddParType> objectDefaultParameters_;
+    API_ToolBoxItem toolBoxMode_ = {API_ZombieElemID, APIVarId_Generic};
+    std::deque<ObjectSettingsAnswer> objectSettingsAnswers_;
+    std::vector<ObjectSettingsOpening> objectSettingsOpenings_;
+    ParameterHandles parameterHandles_;
+    static API_Element InitialObjectDefaults();
 };
 
 }  // namespace hostsim

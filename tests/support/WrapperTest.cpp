@@ -76,12 +76,12 @@ GS::HashTable<API_Guid, API_RGBAColor> TwoHighlighted()
 API_ObjectSettingsPars FilledSettings()
 {
     API_ObjectSettingsPars pars{};
-    pars.elemHead.typeID = API_LampID;
-    pars.elemHead.variationID = 3;
-    pars.elemHead.guid = GSGuid2APIGuid(GS::Guid(elementGuidText));
-    pars.libInd = 9;
+    pars.element.header.typeID = API_LampID;
+    pars.element.header.variationID = 3;
+    pars.element.header.guid = GSGuid2APIGuid(GS::Guid(elementGuidText));
+    pars.element.object.libInd = 9;
     pars.addPars = reinterpret_cast<API_AddParType**>(somewhere);
-    std::strcpy(pars.subtypeID, "lamp");
+    std::strcpy(pars.text, "lamp");
     return pars;
 }
 
@@ -839,8 +839,8 @@ TEST(ElementType, AnElementsTypeAndVariationAreThoseOfItsHead)
     API_ObjectSettingsPars pars{};
     ulbar::SetTypeId(pars, API_LampID);
     ulbar::SetVariationId(pars, 3);
-    EXPECT_EQ(ulbar::GetTypeId(pars.elemHead), API_LampID);
-    EXPECT_EQ(ulbar::GetVariationId(pars.elemHead), 3);
+    EXPECT_EQ(ulbar::GetTypeId(pars.element.header), API_LampID);
+    EXPECT_EQ(ulbar::GetVariationId(pars.element.header), 3);
 }
 
 TEST_F(BoundSupportLibrary, PenColourIsLeftAsItWasWhenTheHostCannotReadThePen)
@@ -983,7 +983,9 @@ TEST_P(TextSearch, ClearsTheRecordAndSearchesOnlyForATextThatFitsItsField)
 
     const GSErrCode answer = SearchBy(row.field, part, row.text);
 
-    EXPECT_EQ(answer, row.fits ? APIERR_NOTSUPPORTED : APIERR_BADPARS);
+    // The host finds parts by unique identifier only (none has this one); it serves no other search.
+    const GSErrCode hostAnswer = row.field == SearchField::UniqueId ? APIERR_BADNAME : APIERR_NOTSUPPORTED;
+    EXPECT_EQ(answer, row.fits ? hostAnswer : APIERR_BADPARS);
     EXPECT_EQ(host.GetJournal().CallsOf(searchFunction).size(), row.fits ? 1u : 0u);
     EXPECT_EQ(part.typeID, 0);
     EXPECT_EQ(part.index, 0);
@@ -1026,7 +1028,7 @@ std::vector<std::string> RecordsTheDialogReceived(const host::Journal& journal)
 
 std::string SubtypeIdOf(const API_ObjectSettingsPars& pars)
 {
-    return std::string(pars.subtypeID, strnlen(pars.subtypeID, sizeof pars.subtypeID));
+    return std::string(pars.text, strnlen(pars.text, sizeof pars.text));
 }
 
 struct SettingsRecordCase : testsupport::NamedCase {
@@ -1051,8 +1053,8 @@ TEST_P(SettingsRecord, IsClearedAndTypedBeforeTheDialogOpens)
 
     EXPECT_EQ(ulbar::GetTypeId(pars), API_ObjectID);
     EXPECT_EQ(ulbar::GetVariationId(pars), 0);
-    EXPECT_EQ(pars.elemHead.guid, APINULLGuid);
-    EXPECT_EQ(pars.libInd, 0);
+    EXPECT_EQ(pars.element.header.guid, APINULLGuid);
+    EXPECT_EQ(pars.element.object.libInd, 0);
     EXPECT_EQ(pars.addPars, nullptr);
     EXPECT_EQ(SubtypeIdOf(pars), row.text);
     EXPECT_EQ(RecordsTheDialogReceived(host.GetJournal()), row.received);
@@ -1121,8 +1123,8 @@ struct OwnRecordCase : testsupport::NamedCase {
 
 class OwnSettingsRecord : public BoundSupportLibrary, public ::testing::WithParamInterface<OwnRecordCase> {};
 
-// Up to 255 bytes of text reach the dialog unchanged; a longer text opens no dialog. A dialog that
-// leaves no parameter handle leaves nothing to dispose of.
+// Up to 255 bytes of text reach the dialog unchanged; a longer text opens no dialog. The dialog is
+// not scripted, so the host cancels it: it leaves no parameter handle, and nothing is disposed of.
 TEST_P(OwnSettingsRecord, OpensTheDialogOnlyForATextThatFits)
 {
     const OwnRecordCase& row = GetParam();
@@ -1134,9 +1136,9 @@ TEST_P(OwnSettingsRecord, OpensTheDialogOnlyForATextThatFits)
 }
 
 const OwnRecordCase ownRecordCases[] = {
-    {{"Text"}, std::string("Door"), APIERR_NOTSUPPORTED, {"5:0 \"Door\""}},
-    {{"NullText"}, std::nullopt, APIERR_NOTSUPPORTED, {"5:0 \"\""}},
-    {{"TextThatFills"}, longestText, APIERR_NOTSUPPORTED, {"5:0 \"" + longestText + "\""}},
+    {{"Text"}, std::string("Door"), APIERR_CANCEL, {"5:0 \"Door\""}},
+    {{"NullText"}, std::nullopt, APIERR_CANCEL, {"5:0 \"\""}},
+    {{"TextThatFills"}, longestText, APIERR_CANCEL, {"5:0 \"" + longestText + "\""}},
     {{"TextOneByteTooLong"}, longestText + "s", APIERR_BADPARS, {}},
     {{"TextFarTooLong"}, std::string(1000, 'x'), APIERR_BADPARS, {}},
 };

@@ -36,7 +36,7 @@ API_ElemTypeID GetTypeId(const API_Elem_Head& head)
 
 API_ElemTypeID GetTypeId(const API_ObjectSettingsPars& pars)
 {
-    return pars.elemHead.typeID;
+    return pars.element.header.typeID;
 }
 
 API_ElemTypeID GetTypeId(const API_ParamOwnerType& owner)
@@ -71,7 +71,7 @@ void SetTypeId(API_Elem_Head& head, API_ElemTypeID typeID)
 
 void SetTypeId(API_ObjectSettingsPars& pars, API_ElemTypeID typeID)
 {
-    pars.elemHead.typeID = typeID;
+    pars.element.header.typeID = typeID;
 }
 
 void SetTypeId(API_ParamOwnerType& owner, API_ElemTypeID typeID)
@@ -106,7 +106,7 @@ API_ElemVariationID GetVariationId(const API_Elem_Head& head)
 
 API_ElemVariationID GetVariationId(const API_ObjectSettingsPars& pars)
 {
-    return pars.elemHead.variationID;
+    return pars.element.header.variationID;
 }
 
 void SetVariationId(API_Element& element, API_ElemVariationID variationID)
@@ -121,7 +121,7 @@ void SetVariationId(API_Elem_Head& head, API_ElemVariationID variationID)
 
 void SetVariationId(API_ObjectSettingsPars& pars, API_ElemVariationID variationID)
 {
-    pars.elemHead.variationID = variationID;
+    pars.element.header.variationID = variationID;
 }
 
 GSErrCode Get3DInfo(const API_Elem_Head& elemHead, API_ElemInfo3D& info3D)

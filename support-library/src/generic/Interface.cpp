@@ -25,7 +25,7 @@ void* AsParameter(Proc* proc)
 #endif
 
 // The settings dialog's text field holds 255 bytes and a NUL.
-constexpr std::size_t subtypeIDRoom = sizeof(API_ObjectSettingsPars::subtypeID);
+constexpr std::size_t subtypeIDRoom = sizeof(API_ObjectSettingsPars::text);
 
 GSErrCode OpenObjectSettings(API_ObjectSettingsPars* objectSettingsPars)
 {
@@ -69,7 +69,7 @@ GSErrCode ShowObjectSettings(API_ObjectSettingsPars* objectSettingsPars)
 
 GSErrCode ShowObjectSettings(API_ElemTypeID typeID, const char* subtypeID)
 {
-    API_ObjectSettingsPars own;
+    API_ObjectSettingsPars own{};
     const GSErrCode err = ShowObjectSettings(own, typeID, subtypeID);
     // Nothing else holds the handle the dialog left: it goes with the record.
     if (own.addPars != nullptr)
@@ -90,7 +90,7 @@ GSErrCode ShowObjectSettings(API_ObjectSettingsPars& objectSettingsPars, API_Ele
     // A text that does not fit the field would overrun the record.
     if (std::strlen(text) >= subtypeIDRoom)
         return APIERR_BADPARS;
-    CHCopyC(text, objectSettingsPars.subtypeID);
+    CHCopyC(text, objectSettingsPars.text);
     return OpenObjectSettings(&objectSettingsPars);
 }
 
