@@ -464,12 +464,21 @@ void NativeContext::ArcTo(const DisplayArc& arc)
         AddArc(state_->cairo, arc.centre.x, arc.centre.y, arc);
         return;
     }
+    // As a path goes on: from the pen, a line to the arc's start, then the arc.
     CanvasState& state = *state_;
     const double x = state.Snap(arc.centre.x);
     const double y = state.Snap(arc.centre.y);
+    const double startX = x + arc.radius * std::cos(arc.startAngle);
+    const double startY = y + arc.radius * std::sin(arc.startAngle);
     if (!state.hasPen)
         state.dashTravel = 0.0;
-    state.Stroke(state.dashTravel, [&] { AddArc(state.cairo, x, y, arc); });
+    state.Stroke(state.dashTravel, [&] {
+        if (state.hasPen)
+            cairo_move_to(state.cairo, state.penX, state.penY);
+        AddArc(state.cairo, x, y, arc);
+    });
+    if (state.hasPen)
+        state.dashTravel += std::hypot(startX - state.penX, startY - state.penY);
     state.dashTravel += std::fabs(arc.sweep) * arc.radius;
     const double end = arc.startAngle + arc.sweep;
     state.hasPen = true;

@@ -2,6 +2,8 @@
 // A profile's drawing: hatches of building materials, each with its pens and its outline, and
 // contour lines. Enough of the host's vector image for a profile attribute.
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -88,8 +90,8 @@ public:
         return {bounds.GetWidth(), bounds.GetHeight()};
     }
 
-    // The box around every hatch outline and contour line (all zero for an empty image). The core's
-    // box and the box without contour lines are given when asked for.
+    // The box around every hatch outline, arcs included, and every contour line (all zero for an empty
+    // image). The core's box and the box without contour lines are given when asked for.
     void CalculateBounds(const ProfileVectorImage& image, Box2DData* bounds, Box2DData* coreBounds,
                          Box2DData* hatchBounds) const
     {
@@ -110,6 +112,42 @@ public:
     }
 
 private:
+    // An arc's edge reaches past its end vertices where it crosses the circle's leftmost, lowest,
+    // rightmost or highest point: those of them that lie on the arc go into the box.
+    template <typename Take>
+    static void TakeArcExtremes(const ProfileVectorImage::Hatch& hatch, const PolyArcRec& arc, Take& take)
+    {
+        const std::size_t count = hatch.contour.size();
+        if (arc.begIndex < 1 || arc.endIndex < 1 || static_cast<std::size_t>(arc.begIndex) > count ||
+            static_cast<std::size_t>(arc.endIndex) > count || !(std::fabs(arc.arcAngle) > 1e-9) ||
+            !std::isfinite(arc.arcAngle))
+            return;
+        constexpr double pi = 3.14159265358979323846;
+        const API_Coord& begin = hatch.contour[static_cast<std::size_t>(arc.begIndex) - 1];
+        const API_Coord& end = hatch.contour[static_cast<std::size_t>(arc.endIndex) - 1];
+        const double dx = end.x - begin.x;
+        const double dy = end.y - begin.y;
+        const double chord = std::hypot(dx, dy);
+        if (!(chord > 0.0))
+            return;
+        // The centre lies on the chord's perpendicular, on the left of begin -> end for a
+        // counter-clockwise arc of less than a half turn.
+        const double offset = chord / 2.0 / std::tan(arc.arcAngle / 2.0);
+        const API_Coord centre{(begin.x + end.x) / 2.0 - dy / chord * offset,
+                               (begin.y + end.y) / 2.0 + dx / chord * offset};
+        const double radius = std::hypot(begin.x - centre.x, begin.y - centre.y);
+        const double start = std::atan2(begin.y - centre.y, begin.x - centre.x);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const double angle = quarter * pi / 2.0;
+            double from = arc.arcAngle > 0.0 ? angle - start : start - angle;
+            from = std::fmod(from, 2.0 * pi);
+            if (from < 0.0)
+                from += 2.0 * pi;
+            if (from <= std::fabs(arc.arcAngle))
+                take(API_Coord{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+        }
+    }
+
     static Box2DData Bounds(const ProfileVectorImage& image, bool withLines, bool coreOnly)
     {
         bool any = false;
@@ -127,9 +165,12 @@ private:
             maxY = std::max(maxY, point.y);
         };
         for (const ProfileVectorImage::Hatch& hatch : image.hatches)
-            if (hatch.coreSkin || !coreOnly)
+            if (hatch.coreSkin || !coreOnly) {
                 for (const API_Coord& point : hatch.contour)
                     take(point);
+                for (const PolyArcRec& arc : hatch.arcs)
+                    TakeArcExtremes(hatch, arc, take);
+            }
         if (withLines)
             for (const ProfileVectorImage::ContourLine& line : image.lines) {
                 take(line.begin);

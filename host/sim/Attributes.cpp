@@ -881,6 +881,10 @@ GSErrCode Host::GetAttributeDefinitionExt(API_AttrTypeID typeID, API_AttributeIn
                 made.coreSkin = hatch.coreSkin;
                 for (const Point& point : hatch.contour)
                     made.contour.push_back(CoordOf(point));
+                for (const ProfileArc& arc : hatch.arcs)
+                    made.arcs.push_back({arc.begin, arc.end, arc.angle});
+                for (const Int32 end : hatch.contourEnds)
+                    made.contourEnds.push_back(static_cast<UInt32>(end));
                 image->hatches.push_back(std::move(made));
             }
             for (const ProfileLine& line : fields.lines)

@@ -485,6 +485,26 @@ void WriteFields(JsonWriter& writer, const ProfileFields& fields)
         for (const Point& point : hatch.contour)
             WritePoint(writer, point);
         writer.EndArray();
+        // Written only when there are any, so that files of outlines alone stay as they were.
+        if (!hatch.arcs.empty()) {
+            WriteKey(writer, "arcs");
+            writer.StartArray();
+            for (const ProfileArc& arc : hatch.arcs) {
+                writer.StartObject();
+                WriteWhole(writer, "begin", arc.begin);
+                WriteWhole(writer, "end", arc.end);
+                WriteNumber(writer, "angle", arc.angle);
+                writer.EndObject();
+            }
+            writer.EndArray();
+        }
+        if (!hatch.contourEnds.empty()) {
+            WriteKey(writer, "contourEnds");
+            writer.StartArray();
+            for (const Int32 end : hatch.contourEnds)
+                writer.Int(end);
+            writer.EndArray();
+        }
         writer.EndObject();
     }
     writer.EndArray();
@@ -1094,28 +1114,53 @@ private:
                Flag(in, "usableAsColumn", at, &fields->usableAsColumn) &&
                Flag(in, "usableAsHandrail", at, &fields->usableAsHandrail) &&
                Flag(in, "usableAsOpeningFrame", at, &fields->usableAsOpeningFrame) &&
-               Objects(in, "hatches", at,
-                       [&](const JsonValue& object, const std::string& where) {
-                           ProfileHatch hatch;
-                           if (!Whole(object, "buildingMaterial", where, &hatch.buildingMaterial) ||
-                               !Short(object, "fillPen", where, &hatch.fillPen) ||
-                               !Short(object, "fillBackgroundPen", where, &hatch.fillBackgroundPen) ||
-                               !Short(object, "contourPen", where, &hatch.contourPen) ||
-                               !Flag(object, "coreSkin", where, &hatch.coreSkin))
-                               return false;
-                           const auto contour = object.FindMember("contour");
-                           if (contour != object.MemberEnd()) {
-                               if (!contour->value.IsArray())
-                                   return Fail(Member(where, "contour"), "must be an array of [x, y] points");
-                               for (const JsonValue& point : contour->value.GetArray()) {
-                                   hatch.contour.emplace_back();
-                                   if (!PointValue(point, Member(where, "contour"), &hatch.contour.back()))
-                                       return false;
-                               }
+               Objects(
+                   in, "hatches", at,
+                   [&](const JsonValue& object, const std::string& where) {
+                       ProfileHatch hatch;
+                       if (!Whole(object, "buildingMaterial", where, &hatch.buildingMaterial) ||
+                           !Short(object, "fillPen", where, &hatch.fillPen) ||
+                           !Short(object, "fillBackgroundPen", where, &hatch.fillBackgroundPen) ||
+                           !Short(object, "contourPen", where, &hatch.contourPen) ||
+                           !Flag(object, "coreSkin", where, &hatch.coreSkin))
+                           return false;
+                       const auto contour = object.FindMember("contour");
+                       if (contour != object.MemberEnd()) {
+                           if (!contour->value.IsArray())
+                               return Fail(Member(where, "contour"), "must be an array of [x, y] points");
+                           for (const JsonValue& point : contour->value.GetArray()) {
+                               hatch.contour.emplace_back();
+                               if (!PointValue(point, Member(where, "contour"), &hatch.contour.back()))
+                                   return false;
                            }
-                           fields->hatches.push_back(std::move(hatch));
-                           return true;
-                       }) &&
+                       }
+                       // Arcs and contour ends name vertices of the contour.
+                       const auto vertex = [&](Int32 number) {
+                           return number >= 1 && static_cast<std::size_t>(number) <= hatch.contour.size();
+                       };
+                       if (!Objects(object, "arcs", where, [&](const JsonValue& arcObject, const std::string& arcAt) {
+                               ProfileArc arc;
+                               if (!Whole(arcObject, "begin", arcAt, &arc.begin) ||
+                                   !Whole(arcObject, "end", arcAt, &arc.end) ||
+                                   !Fraction(arcObject, "angle", arcAt, &arc.angle))
+                                   return false;
+                               if (!vertex(arc.begin) || !vertex(arc.end))
+                                   return Fail(arcAt, "must join two vertices of the contour");
+                               hatch.arcs.push_back(arc);
+                               return true;
+                           }))
+                           return false;
+                       std::vector<double> ends;
+                       if (!Numbers(object, "contourEnds", where, &ends))
+                           return false;
+                       for (const double end : ends) {
+                           if (end != std::floor(end) || end < 1.0 || end > static_cast<double>(hatch.contour.size()))
+                               return Fail(Member(where, "contourEnds"), "must hold vertex numbers of the contour");
+                           hatch.contourEnds.push_back(static_cast<Int32>(end));
+                       }
+                       fields->hatches.push_back(std::move(hatch));
+                       return true;
+                   }) &&
                Objects(in, "imageLines", at, [&](const JsonValue& object, const std::string& where) {
                    ProfileLine line;
                    if (!PointMember(object, "begin", where, &line.begin) ||

@@ -138,13 +138,25 @@ struct Point {
 };
 
 // One hatch of a profile's image: a building material's area with its pens and outline.
+// An edge of a hatch's outline that is an arc: from vertex `begin` to vertex `end` (numbered from 1),
+// turning by `angle` radians (positive: counter-clockwise).
+struct ProfileArc {
+    Int32 begin = 0;
+    Int32 end = 0;
+    double angle = 0.0;
+};
+
 struct ProfileHatch {
     Int32 buildingMaterial = 0;  // a building material's index
     Int16 fillPen = 0;
     Int16 fillBackgroundPen = 0;
     Int16 contourPen = 0;
     bool coreSkin = false;
+    // One open contour, closed back to its first vertex; or, with contour ends, every contour closed by
+    // repeating its first vertex (the outline first, then the holes).
     std::vector<Point> contour;
+    std::vector<ProfileArc> arcs{};
+    std::vector<Int32> contourEnds{};  // the number of each contour's last vertex; none: one contour
 };
 
 struct ProfileLine {

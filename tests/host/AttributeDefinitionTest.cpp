@@ -1,6 +1,7 @@
 // The definitions of attributes (line-type items, fill lines, composite skins and lines, profile
 // images): what the definition calls answer, that only the dispose calls release it, the
 // unreadable switch; and what a read hands over beyond the record (texture locations, texts).
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -323,6 +324,46 @@ TEST_F(Definitions, AProfileImageCarriesHatchesAndLinesAndItsDimensions)
     EXPECT_EQ(operations.CalculateBuildingDimensions(empty), std::make_pair(0.0, 0.0));
     EXPECT_FALSE(operations.HasCoreSkin(empty));
 }
+
+// A hatch's box reaches as far as its arcs bulge: the unit square whose bottom edge is an arc.
+struct ArcBoundsCase : testsupport::NamedCase {
+    double angle;  // of the arc from (0, 0) to (1, 0)
+    double xMin;
+    double yMin;
+    double xMax;
+};
+
+class ArcBounds : public ::testing::TestWithParam<ArcBoundsCase> {};
+
+TEST_P(ArcBounds, IncludeWhereTheArcBulgesOut)
+{
+    ProfileVectorImage image;
+    ProfileVectorImage::Hatch hatch;
+    hatch.contour = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    hatch.arcs = {{1, 2, GetParam().angle}};
+    image.hatches.push_back(hatch);
+    Box2DData bounds;
+    ProfileVectorImageOperations().CalculateBounds(image, &bounds, nullptr, nullptr);
+    EXPECT_NEAR(bounds.xMin, GetParam().xMin, 1e-12);
+    EXPECT_NEAR(bounds.yMin, GetParam().yMin, 1e-12);
+    EXPECT_NEAR(bounds.xMax, GetParam().xMax, 1e-12);
+    EXPECT_NEAR(bounds.yMax, 1.0, 1e-12);
+}
+
+constexpr double HalfTurn = 3.14159265358979323846;
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, ArcBounds,
+    ::testing::ValuesIn(std::vector<ArcBoundsCase>{
+        // Counter-clockwise from (0, 0) to (1, 0) the arc runs below the edge.
+        {{"HalfCircleOutward"}, HalfTurn, 0.0, -0.5, 1.0},
+        {{"QuarterCircleOutward"}, HalfTurn / 2, 0.0, 0.5 - std::sqrt(0.5), 1.0},
+        // Clockwise it runs into the square and the box is the square's.
+        {{"HalfCircleInward"}, -HalfTurn, 0.0, 0.0, 1.0},
+        // Three quarters of a turn about (0.5, -0.5) bulge below and past both sides.
+        {{"ThreeQuarterCircle"}, 1.5 * HalfTurn, 0.5 - std::sqrt(0.5), -0.5 - std::sqrt(0.5), 0.5 + std::sqrt(0.5)},
+    }),
+    testsupport::CaseName());
 
 struct BadDefinition : testsupport::NamedCase {
     API_AttrTypeID typeID;

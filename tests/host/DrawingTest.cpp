@@ -207,6 +207,14 @@ INSTANTIATE_TEST_SUITE_P(
              c.ArcTo(NewDisplay::DisplayArc::CreateCircularArc({8, 8}, 5, 0, -Pi / 2));
          },
          {{11, 4, Red}, {11, 12, Clear}, {5, 4, Clear}}},
+        // Outside a polygon an arc goes on from the pen as a path does: a line to its start first.
+        {{"ArcToJoinsThePenToTheArcsStart"},
+         [](NativeContext& c) {
+             c.SetForeColor(Red);
+             c.MoveTo(1, 8);
+             c.ArcTo(NewDisplay::DisplayArc::CreateCircularArc({8, 8}, 4, Pi, Pi / 2));
+         },
+         {{2, 8, Red}, {3, 8, Red}, {1, 9, Clear}}},
         {{"PolygonIsFilledEvenOdd"},
          [](NativeContext& c) {
              c.SetForeColor(Green);

@@ -119,6 +119,10 @@ struct FieldWriter {
                 << hatch.contourPen << ' ' << hatch.coreSkin;
             for (const Point& point : hatch.contour)
                 out << " (" << point.x << ' ' << point.y << ')';
+            for (const ProfileArc& arc : hatch.arcs)
+                out << " arc " << arc.begin << '-' << arc.end << ' ' << arc.angle;
+            for (const Int32 end : hatch.contourEnds)
+                out << " end " << end;
         }
         for (const ProfileLine& line : f.lines)
             out << " line (" << line.begin.x << ' ' << line.begin.y << ") (" << line.end.x << ' ' << line.end.y << ") "
@@ -301,6 +305,15 @@ Project RichProject()
     profile.usableAsColumn = true;
     profile.usableAsOpeningFrame = true;
     profile.hatches = {{7, 3, 91, 4, true, {{0, 0}, {0.2, 0}, {0.2, 0.4}, {0, 0.4}}}, {9, 1, 0, 1, false, {}}};
+    // A rounded outline with a square hole, each contour closed by repeating its first vertex.
+    profile.hatches.push_back({7,
+                               3,
+                               0,
+                               4,
+                               false,
+                               {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {0.2, 0.2}, {0.4, 0.2}, {0.4, 0.4}, {0.2, 0.2}},
+                               {{2, 3, 1.5}},
+                               {4, 8}});
     profile.lines = {{{0, 0}, {0.2, -0.5}, 5, 2}};
     beam.fields = profile;
     project.attributes["profiles"].push_back(beam);
@@ -660,6 +673,15 @@ std::vector<BrokenFile> BrokenFiles()
         {"HatchPointOneNumber",
          WithAttribute("profiles", AttributeMembers("", "") + R"(, "hatches": [{"contour": [[0, 0], [1]]}])"),
          R"("attributes.profiles[0].hatches[0].contour" must hold 2 numbers: x and y)"},
+        {{"ProfileArcBeyondTheContour"},
+         WithAttribute("profiles",
+                       AttributeMembers("", "") +
+                           R"(, "hatches": [{"contour": [[0, 0], [1, 0]], "arcs": [{"begin": 2, "end": 3}]}])"),
+         R"("attributes.profiles[0].hatches[0].arcs[0]" must join two vertices of the contour)"},
+        {{"ProfileContourEndNotAVertex"},
+         WithAttribute("profiles", AttributeMembers("", "") +
+                                       R"(, "hatches": [{"contour": [[0, 0], [1, 0]], "contourEnds": [2.5]}])"),
+         R"("attributes.profiles[0].hatches[0].contourEnds" must hold vertex numbers of the contour)"},
         {"ImageLineEndText",
          WithAttribute("profiles", AttributeMembers("", "") + R"(, "imageLines": [{"end": "far"}])"),
          R"("attributes.profiles[0].imageLines[0].end" must hold 2 numbers: x and y)"},

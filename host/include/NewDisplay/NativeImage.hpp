@@ -105,7 +105,8 @@ public:
 
     void MoveTo(float x, float y);
     void LineTo(float x, float y);
-    // Continues the path (or strokes, outside a polygon) along the arc; the pen ends at its end.
+    // Continues the path from the pen with a line to the arc's start and then along the arc (outside a
+    // polygon both are stroked); the pen ends at the arc's end.
     void ArcTo(const DisplayArc& arc);
     // Strokes the arc on its own, whatever the pen position.
     void Arc(const DisplayArc& arc);
