@@ -10,6 +10,7 @@
 
 #include "HostBinding.hpp"
 #include "HostRuntime.hpp"
+#include "IconRequest.hpp"
 #include "Ratio.hpp"
 #include "Simulator.hpp"
 #include "attributes/Composite.hpp"
@@ -147,17 +148,6 @@ private:
     bool bound_ = false;
 };
 
-GS::Array<AttributeIconProp> ThreeSizes()
-{
-    AttributeIconProp prop{};
-    prop.sizes[0] = AttributeIconSize(16, 16);
-    prop.sizes[1] = AttributeIconSize(32, 32);
-    prop.sizes[2] = AttributeIconSize(64, 64);
-    GS::Array<AttributeIconProp> props;
-    props.Push(prop);
-    return props;
-}
-
 // Whether the list holds every fill and, when icons were asked for, the last fill has all three.
 bool Complete(const GS::Array<Filltype>& fills, bool withIcons)
 {
@@ -177,7 +167,7 @@ void FillList(benchmark::State& state, bool withIcons)
         state.SkipWithError("the support library could not be bound to the host");
         return;
     }
-    const GS::Array<AttributeIconProp> props = ThreeSizes();
+    const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 32, 64});
     for (auto _ : state) {
         GS::Array<Filltype> fills;
         if (ulbar::Attribute::GetFilltypes(fills, withIcons ? &props : nullptr) != NoError)

@@ -9,6 +9,7 @@
 
 #include "API_Guid.hpp"
 #include "BoundSupportLibrary.hpp"
+#include "IconRequest.hpp"
 #include "TestSupport.hpp"
 #include "generic/Attribute.hpp"
 #include "generic/Element.hpp"
@@ -18,16 +19,6 @@ namespace {
 using ulbar::GetAttributeIndex;
 using namespace ulbar::Attribute;
 using IconProps = GS::Array<AttributeIconProp>;
-
-IconProps OneSize(Int32 size)
-{
-    AttributeIconProp prop{};
-    prop.sizes[0].width = size;
-    prop.sizes[0].height = size;
-    IconProps props;
-    props.Push(prop);
-    return props;
-}
 
 // ---- What a record shows: its head and what its class reads beyond the host record ----
 
@@ -231,7 +222,7 @@ class ByGuid : public RecordQueries, public ::testing::WithParamInterface<ByGuid
 TEST_P(ByGuid, FillsTheRecordOrLeavesItAsItWas)
 {
     const ByGuidCase& row = GetParam();
-    const IconProps props = OneSize(16);
+    const IconProps props = testsupport::IconRequest({16});
     const API_Guid second = row.second.empty() ? GSGuid2APIGuid(hostsim::MakeHostGuid(0xDEADu)) : Guid(row.second);
     const Live before = LiveNow();
     const Outcome outcome = row.read(Guid(row.first), second, &props);
@@ -299,7 +290,7 @@ class Lists : public RecordQueries, public ::testing::WithParamInterface<ListCas
 
 TEST_P(Lists, HoldEveryAttributeAndHeadsWhereADefinitionDoesNotRead)
 {
-    const IconProps props = OneSize(16);
+    const IconProps props = testsupport::IconRequest({16});
     const Live before = LiveNow();
     const Outcome outcome = GetParam().read(&props);
     EXPECT_EQ(outcome.code, NoError);
@@ -368,7 +359,7 @@ Outcome ReadWithFolders(const IconProps* props)
 {
     AttributeData<GS::Array<decltype(Set.blank())>> data;
     data.items.Push(Set.blank());
-    data.iconProps = OneSize(8);
+    data.iconProps = testsupport::IconRequest({8});
     std::string folders;
 #if HOST_HAS_ATTRIBUTE_FOLDERS
     data.folders.Push(Untouched());
@@ -410,7 +401,7 @@ protected:
 
 TEST_P(WithFolders, ReadTheTreeWhereThisHostFilesTheTypeInFolders)
 {
-    const IconProps props = OneSize(32);
+    const IconProps props = testsupport::IconRequest({32});
     const Live before = LiveNow();
     const Outcome given = GetParam().read(&props);
     EXPECT_EQ(given.code, NoError);

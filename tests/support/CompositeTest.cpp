@@ -8,6 +8,7 @@
 
 #include "BoundSupportLibrary.hpp"
 #include "HostMemory.hpp"
+#include "IconRequest.hpp"
 #include "TestSupport.hpp"
 #include "attributes/Composite.hpp"
 #include "generic/Element.hpp"
@@ -21,16 +22,6 @@ using ulbar::Attribute::Composite;
 using ulbar::Attribute::CompositeLayer;
 using ulbar::Attribute::CompositeLine;
 using ulbar::Attribute::Pen;
-
-GS::Array<AttributeIconProp> IconRequest()
-{
-    AttributeIconProp prop{};
-    prop.sizes[0].width = 16;
-    prop.sizes[0].height = 16;
-    GS::Array<AttributeIconProp> props;
-    props.Push(prop);
-    return props;
-}
 
 std::string PenText(const Pen& pen)
 {
@@ -127,7 +118,7 @@ protected:
         record.header.index = CreateAttributeIndex(1);
         ACAPI_Attribute_Get(&record);
         record.header.flags = row.flags;
-        const GS::Array<AttributeIconProp> props = IconRequest();
+        const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16});
         if (!row.withDefinition)
             return {CompositeText(Composite(record.compWall)), BMLiveBlockCount() - blocks};
         API_AttributeDefExt defs{};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HostBinding.hpp"
+#include "IconRequest.hpp"
 #include "Simulator.hpp"
 #include "crypt/Crypt.hpp"
 #include "generic/Attribute.hpp"
@@ -94,12 +95,7 @@ int main(int argc, char** argv)
         std::cerr << "icon_dump: the support library did not bind\n";
         return 1;
     }
-    AttributeIconProp prop{};
-    prop.sizes[0] = AttributeIconSize(16, 16);
-    prop.sizes[1] = AttributeIconSize(32, 32);
-    prop.sizes[2] = AttributeIconSize(64, 64);
-    GS::Array<AttributeIconProp> props;
-    props.Push(prop);
+    const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 32, 64});
 
     GS::Array<ulbar::Attribute::Filltype> fills;
     GS::Array<ulbar::Attribute::Composite> composites;

@@ -7,6 +7,7 @@
 #include "API_Guid.hpp"
 #include "BoundSupportLibrary.hpp"
 #include "IconTestSupport.hpp"
+#include "IconRequest.hpp"
 #include "TestSupport.hpp"
 #include "generic/Attribute.hpp"
 #include "generic/Element.hpp"
@@ -57,16 +58,6 @@ protected:
         hatch.contourPen = 5;
         hatch.contour = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
         return hatch;
-    }
-
-    static GS::Array<AttributeIconProp> Request(short size)
-    {
-        AttributeIconProp prop{};
-        for (AttributeIconSize& slot : prop.sizes)
-            slot = AttributeIconSize(size, size);
-        GS::Array<AttributeIconProp> props;
-        props.Push(prop);
-        return props;
     }
 };
 
@@ -130,8 +121,9 @@ TEST_P(ProfileIcons, FillEachHatchInItsMaterialsCutFillAndOutlineIt)
         image.hatches.push_back(Rectangle(material));
     GS::Array<AttributeIconProp> icons;
     const Live before = LiveNow();
-    const Lines journal =
-        testsupport::DrawingOf([&] { icons = AttributeIconUtils::GeneratePatterns(Request(17), image); });
+    const Lines journal = testsupport::DrawingOf([&] {
+        icons = AttributeIconUtils::GeneratePatterns(testsupport::IconRequest({17, 17, 17}), image);
+    });
     EXPECT_EQ(LiveNow(), before);
     const Lines expected = GetParam().expected;
     // Three slots of one size draw the same.
@@ -180,7 +172,8 @@ TEST_F(ProjectIcons, AProfileOfNoExtentGivesNoPicture)
     ProfileVectorImage image;
     image.hatches.push_back(Rectangle(1));
     image.hatches.back().contour = {{1, 1}, {1, 1}, {1, 1}};
-    const GS::Array<AttributeIconProp> icons = AttributeIconUtils::GeneratePatterns(Request(16), image);
+    const GS::Array<AttributeIconProp> icons =
+        AttributeIconUtils::GeneratePatterns(testsupport::IconRequest({16, 16, 16}), image);
     ASSERT_EQ(icons.GetSize(), 1u);
     EXPECT_TRUE(icons[0].sizes[0].image.IsEmpty());
 }
@@ -189,7 +182,8 @@ TEST_F(ProjectIcons, AProfilePictureShowsTheCutFillInsideTheOutline)
 {
     ProfileVectorImage image;
     image.hatches.push_back(Rectangle(1));
-    const GS::Array<AttributeIconProp> icons = AttributeIconUtils::GeneratePatterns(Request(17), image);
+    const GS::Array<AttributeIconProp> icons =
+        AttributeIconUtils::GeneratePatterns(testsupport::IconRequest({17, 17, 17}), image);
     ASSERT_EQ(icons.GetSize(), 1u);
     const testsupport::PngPicture picture = testsupport::DecodeIcon(icons[0].sizes[0].image);
     ASSERT_TRUE(picture.valid);
@@ -218,12 +212,7 @@ TEST_F(ProjectIcons, EveryRecordWithIconsGetsAPictureOfEverySize)
     beam.hatches = {{1, 3, 4, 5, true, {{0, 0}, {0.2, 0}, {0.2, 0.4}, {0, 0.4}}}};
     Put("profiles", "Beam", beam);
 
-    GS::Array<AttributeIconProp> props;
-    AttributeIconProp prop{};
-    prop.sizes[0] = AttributeIconSize(16, 16);
-    prop.sizes[1] = AttributeIconSize(32, 32);
-    prop.sizes[2] = AttributeIconSize(64, 64);
-    props.Push(prop);
+    const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 32, 64});
 
     const Live before = LiveNow();
     std::vector<GS::Array<AttributeIconProp>> icons;

@@ -13,6 +13,7 @@
 #include "BM/Memory.hpp"
 #include "BoundSupportLibrary.hpp"
 #include "HostTestSupport.hpp"
+#include "IconRequest.hpp"
 #include "IconTestSupport.hpp"
 #include "TestSupport.hpp"
 #include "attributes/Composite.hpp"
@@ -315,11 +316,7 @@ TEST(Renderer, ACompositeIconSharesTheWidthOutByThicknessWithTheLinesBetween)
 
 TEST(Renderer, OnlyTheFirstCompositeSlotHasAFrame)
 {
-    AttributeIconProp prop{};
-    for (AttributeIconSize& size : prop.sizes)
-        size = Size(16, 16);
-    GS::Array<AttributeIconProp> props;
-    props.Push(prop);
+    const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 16, 16});
     GS::Array<AttributeIconProp> icons;
     const Lines journal =
         testsupport::DrawingOf([&] { icons = AttributeIconUtils::GeneratePatterns(props, TwoSkins()); });

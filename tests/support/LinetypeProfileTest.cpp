@@ -8,6 +8,7 @@
 #include "BM/Memory.hpp"
 #include "BoundSupportLibrary.hpp"
 #include "HostMemory.hpp"
+#include "IconRequest.hpp"
 #include "TestSupport.hpp"
 #include "attributes/Linetype.hpp"
 #include "attributes/Profile.hpp"
@@ -20,19 +21,6 @@ using ulbar::GetAttributeIndex;
 using ulbar::Attribute::AttributeIconProp;
 using ulbar::Attribute::Linetype;
 using ulbar::Attribute::Profile;
-
-// One icon request of two sizes; the renderer of this build answers every image empty.
-GS::Array<AttributeIconProp> IconRequest()
-{
-    AttributeIconProp prop{};
-    prop.sizes[0].width = 16;
-    prop.sizes[0].height = 16;
-    prop.sizes[1].width = 32;
-    prop.sizes[1].height = 32;
-    GS::Array<AttributeIconProp> props;
-    props.Push(prop);
-    return props;
-}
 
 std::string IconText(const GS::Array<AttributeIconProp>& props)
 {
@@ -121,7 +109,7 @@ protected:
         record.header.flags = row.flags;
         if (row.claimedItems > 0)
             record.linetype.itemCount = row.claimedItems;
-        const GS::Array<AttributeIconProp> props = IconRequest();
+        const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 32});
         if (!row.withDefinition)
             return LinetypeText(Linetype(record.linetype));
         API_AttributeDef defs{};
@@ -231,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Records, LinetypeRecords,
 TEST_F(HostRecords, AHeadOnlyLinetypeMakesNoIconsLater)
 {
     Linetype linetype(Record(API_LinetypeID, Put("lineTypes", "Line", Dashed()).index).linetype);
-    linetype.GenerateIcons(IconRequest());
+    linetype.GenerateIcons(testsupport::IconRequest({16, 32}));
     EXPECT_EQ(linetype.iconProps.GetSize(), 0u);
 }
 
@@ -262,7 +250,7 @@ protected:
         const Int32 index = Put("profiles", "Beam", GetParam().fields).index;
         Mark();
         const API_Attribute record = Record(API_ProfileID, index);
-        const GS::Array<AttributeIconProp> props = IconRequest();
+        const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 32});
         if (!GetParam().withDefinition)
             return ProfileText(Profile(record.profile));
         API_AttributeDefExt defs{};
@@ -322,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HostRecords, AHeadOnlyProfileMakesNoIconsLater)
 {
     Profile profile(Record(API_ProfileID, Put("profiles", "Beam", Beam(true)).index).profile);
-    profile.GenerateIcons(IconRequest());
+    profile.GenerateIcons(testsupport::IconRequest({16, 32}));
     EXPECT_EQ(profile.iconProps.GetSize(), 0u);
 }
 

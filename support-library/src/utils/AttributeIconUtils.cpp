@@ -73,11 +73,6 @@ UInt8 ComponentByte(double component)
     return static_cast<UInt8>(static_cast<Int32>(scaled) & 0xFF);
 }
 
-Gfx::Pattern PatternOf(const UInt8 (&bytes)[8])
-{
-    return Gfx::Pattern(bytes);
-}
-
 void Line(NativeContext& context, double x1, double y1, double x2, double y2)
 {
     context.MoveTo(static_cast<float>(x1), static_cast<float>(y1));
@@ -213,7 +208,7 @@ void AttributeIconUtils::DrawFillPattern(NativeContext& context, const DG::Rect&
     } else {
         context.SetBackColor(background);
         context.SetForeColor(foreground);
-        context.SetFillPattern(PatternOf(fill.bitPattern));
+        context.SetFillPattern(Gfx::Pattern(fill.bitPattern));
         context.BeginPolygon();
     }
     context.MoveTo(left, top);
@@ -346,7 +341,7 @@ GS::UniString AttributeIconUtils::GeneratePattern(const AttributeIconSize& size,
             const float x1 = x0 + widths[index];
             context.SetBackColor(OpaqueWhite);
             context.SetForeColor(ToGfxColor(layer.fill.foregroundPen.color));
-            context.SetFillPattern(PatternOf(layer.fill.bitPattern));
+            context.SetFillPattern(Gfx::Pattern(layer.fill.bitPattern));
             context.BeginPolygon();
             context.MoveTo(x0, height);
             context.LineTo(x1, height);
@@ -452,7 +447,7 @@ GS::UniString AttributeIconUtils::GeneratePattern(const AttributeIconSize& size,
             };
             context.SetBackColor(background);
             context.SetForeColor(foreground);
-            context.SetFillPattern(PatternOf(fill.bitPattern));
+            context.SetFillPattern(Gfx::Pattern(fill.bitPattern));
             context.BeginPolygon();
             drawn += draw();
             context.EndPolygon();
