@@ -589,16 +589,13 @@ void NativeImage::ReleaseContext(NativeContext& context)
     context.state_ = nullptr;
 }
 
-Gfx::Color NativeImage::GetPixel(UInt32 x, UInt32 y) const
+namespace {
+
+// A pixel of Cairo's premultiplied ARGB32 as straight RGBA.
+Gfx::Color Unpremultiplied(const unsigned char* pixel)
 {
-    if (state_ == nullptr || x >= state_->width || y >= state_->height ||
-        cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
-        return Gfx::Color(0, 0, 0, 0);
-    cairo_surface_flush(state_->surface);
-    const unsigned char* data = cairo_image_surface_get_data(state_->surface);
-    const int stride = cairo_image_surface_get_stride(state_->surface);
     UInt32 word = 0;
-    std::memcpy(&word, data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + x * 4, sizeof word);
+    std::memcpy(&word, pixel, sizeof word);
     const UInt32 alpha = word >> 24;
     if (alpha == 0)
         return Gfx::Color(0, 0, 0, 0);
@@ -608,6 +605,35 @@ Gfx::Color NativeImage::GetPixel(UInt32 x, UInt32 y) const
     };
     return Gfx::Color(straight((word >> 16) & 0xFF), straight((word >> 8) & 0xFF), straight(word & 0xFF),
                       static_cast<UInt8>(alpha));
+}
+
+}  // namespace
+
+Gfx::Color NativeImage::GetPixel(UInt32 x, UInt32 y) const
+{
+    if (state_ == nullptr || x >= state_->width || y >= state_->height ||
+        cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
+        return Gfx::Color(0, 0, 0, 0);
+    cairo_surface_flush(state_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(state_->surface);
+    const int stride = cairo_image_surface_get_stride(state_->surface);
+    return Unpremultiplied(data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + x * 4);
+}
+
+std::vector<Gfx::Color> NativeImage::GetPixels() const
+{
+    // A canvas Cairo could not make (too large for memory) has no pixels at all.
+    if (state_ == nullptr || cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS)
+        return {};
+    cairo_surface_flush(state_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(state_->surface);
+    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(state_->surface));
+    std::vector<Gfx::Color> pixels;
+    pixels.reserve(static_cast<std::size_t>(state_->width) * state_->height);
+    for (UInt32 y = 0; y < state_->height; ++y)
+        for (UInt32 x = 0; x < state_->width; ++x)
+            pixels.push_back(Unpremultiplied(data + y * stride + x * 4));
+    return pixels;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -107,12 +107,13 @@ bool WritePng(UInt32 width, UInt32 height, std::vector<png_bytep>& rows, PngOutp
 
 }  // namespace
 
-Image::Image(const NewDisplay::NativeImage& image) : width_(image.GetWidth()), height_(image.GetHeight())
+Image::Image(const NewDisplay::NativeImage& image) : pixels_(image.GetPixels())
 {
-    pixels_.reserve(static_cast<std::size_t>(width_) * height_);
-    for (UInt32 y = 0; y < height_; ++y)
-        for (UInt32 x = 0; x < width_; ++x)
-            pixels_.push_back(image.GetPixel(x, y));
+    // A native image without pixels makes an image of none, which encodes to nothing.
+    if (pixels_.size() == static_cast<std::size_t>(image.GetWidth()) * image.GetHeight()) {
+        width_ = image.GetWidth();
+        height_ = image.GetHeight();
+    }
 }
 
 // The image as an 8-bit RGBA PNG; empty for an image without pixels or when encoding fails.

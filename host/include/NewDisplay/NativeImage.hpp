@@ -142,6 +142,8 @@ public:
 
     // The pixel at (x, y), unpremultiplied RGBA; anything outside the image is transparent black.
     Gfx::Color GetPixel(UInt32 x, UInt32 y) const;
+    // Every pixel, rows top first, as GetPixel gives them; none for a picture that could not be made.
+    std::vector<Gfx::Color> GetPixels() const;
 
 private:
     std::unique_ptr<CanvasState> state_;
