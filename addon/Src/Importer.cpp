@@ -470,6 +470,13 @@ const API_AttributeFolder* SubFolderNamed(const API_AttributeFolderContent& cont
 }
 #endif
 
+// A catalogue number as the host may be given it: a value that is not finite counts as absent, as
+// the host would refuse the record that held it, or store it in a project no one can open.
+const double* Finite(const std::unique_ptr<double>& value)
+{
+    return value != nullptr && std::isfinite(*value) ? value.get() : nullptr;
+}
+
 // The project's pens, read once per import: nothing the import does changes them.
 using Pens = GS::Array<ulbar::Attribute::Pen>;
 
@@ -558,6 +565,24 @@ IO::Location TextureInLibrary()
 
 constexpr std::size_t FillNameLimit = 127;
 
+// The size of a block's texture picture, in millimetres as the catalogue gives it.
+struct TextureSize {
+    double width;
+    double height;
+};
+
+// The texture size of a block, when it has one whose sizes in metres the host can store; without
+// it the block gets no surface.
+std::optional<TextureSize> TextureSizeOf(const BuildingMaterial& material)
+{
+    const double* width = Finite(material.textureWidth);
+    const double* height = Finite(material.textureHeight);
+    if (width == nullptr || height == nullptr || !std::isfinite(*width / 1000.0) ||
+        !std::isfinite(2.0 * *height / 1000.0))
+        return std::nullopt;
+    return TextureSize{*width, *height};
+}
+
 // "Kelto 599.0x199.0": the brand and the texture's size in millimetres.
 std::string FillName(const GS::UniString& brand, double width, double height)
 {
@@ -633,10 +658,24 @@ API_AttributeIndex HatchFill(const GS::UniString& brand, double width, double he
     return fill.header.index;
 }
 
+// The index of the surface named `name`, 0 when there is none. A creation refused after a read that
+// failed finds here the surface that the read missed, so the building material keeps it.
+API_AttributeIndex ExistingSurface(const std::string& name)
+{
+    API_Attribute surface;
+    surface.header.typeID = API_MaterialID;
+    SetHeaderName(surface.header, name);
+    const GSErrCode found = ACAPI_Attribute_Get(&surface);
+    const std::unique_ptr<IO::Location> readLocation(surface.material.texture.fileLocation);
+    return found == NoError ? surface.header.index : ulbar::CreateAttributeIndex(0);
+}
+
 // The surface of the block's name: its basic colour values reset when it exists; otherwise made
 // with the brick hatch and the texture picture. Answers its index, 0 when it could not be made.
-API_AttributeIndex Surface(const std::string& name, const GS::UniString& brand, double width, double height)
+API_AttributeIndex Surface(const std::string& name, const GS::UniString& brand, TextureSize size)
 {
+    const double width = size.width;
+    const double height = size.height;
 #if HOST_HAS_ATTRIBUTE_FOLDERS
     API_AttributeFolder surfaceFolder;
     CreateAttributeFolder(brand, API_MaterialID, surfaceFolder);
@@ -678,8 +717,10 @@ API_AttributeIndex Surface(const std::string& name, const GS::UniString& brand, 
     std::copy(textureName.ToUStr(), textureName.ToUStr() + textureName.GetLength(), texture.name);
     texture.fileLocation = &picture;
     texture.fileLocationIsLibraryPart = false;
-    ACAPI_Attribute_Create(&surface, nullptr);
+    const GSErrCode created = ACAPI_Attribute_Create(&surface, nullptr);
     texture.fileLocation = nullptr;
+    if (created != NoError)
+        return ExistingSurface(name);
 #if HOST_HAS_ATTRIBUTE_FOLDERS
     ACAPI_Attribute_Move(GS::Array<API_AttributeFolder>(), GS::Array<API_Guid>{surface.header.guid}, surfaceFolder);
 #endif
@@ -746,10 +787,11 @@ std::optional<API_Variant> ValueOf(const PropertyValue& row, const BuildingMater
 {
     API_Variant variant;
     if (row.number != nullptr) {
-        if (material.*row.number == nullptr)
+        const double* number = Finite(material.*row.number);
+        if (number == nullptr || !std::isfinite(*number * row.scale))
             return std::nullopt;
         variant.type = API_PropertyRealValueType;
-        variant.doubleValue = *(material.*row.number) * row.scale;
+        variant.doubleValue = *number * row.scale;
         return variant;
     }
     const GS::UniString* text = row.text != nullptr ? (material.*row.text).get() : &material.name;
@@ -798,31 +840,32 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
     buildingMaterial.cutFillBackgroundPen = 0;
     buildingMaterial.cutSurfaceSetting = 1;
     // An existing priority is converted again only when the catalogue gives a new one.
-    if (material.intersectionPriority != nullptr || !exists) {
-        Int32 uiPriority = material.intersectionPriority != nullptr ? UiPriority(*material.intersectionPriority)
-                                                                    : buildingMaterial.connectionPriority;
+    const double* intersectionPriority = Finite(material.intersectionPriority);
+    if (intersectionPriority != nullptr || !exists) {
+        Int32 uiPriority =
+            intersectionPriority != nullptr ? UiPriority(*intersectionPriority) : buildingMaterial.connectionPriority;
         ConvertPriority(&uiPriority, &buildingMaterial.connectionPriority);
     }
-    if (material.thermalConductivity != nullptr)
-        buildingMaterial.thermalConductivity = *material.thermalConductivity;
-    if (material.density != nullptr)
-        buildingMaterial.density = *material.density;
-    if (material.heatCapacity != nullptr)
-        buildingMaterial.heatCapacity = *material.heatCapacity;
+    if (const double* value = Finite(material.thermalConductivity))
+        buildingMaterial.thermalConductivity = *value;
+    if (const double* value = Finite(material.density))
+        buildingMaterial.density = *value;
+    if (const double* value = Finite(material.heatCapacity))
+        buildingMaterial.heatCapacity = *value;
     SetIfSet(buildingMaterial.description, material.description.get());
     SetIfSet(buildingMaterial.manufacturer, material.manufacturer.get());
     const std::unique_ptr<GS::UniString> description(buildingMaterial.description);
     const std::unique_ptr<GS::UniString> manufacturer(buildingMaterial.manufacturer);
-    if (material.embodiedEnergy != nullptr)
-        buildingMaterial.embodiedEnergy = *material.embodiedEnergy;
-    if (material.embodiedCarbon != nullptr)
-        buildingMaterial.embodiedCarbon = *material.embodiedCarbon;
+    if (const double* value = Finite(material.embodiedEnergy))
+        buildingMaterial.embodiedEnergy = *value;
+    if (const double* value = Finite(material.embodiedCarbon))
+        buildingMaterial.embodiedCarbon = *value;
     buildingMaterial.physicalPropertiesSet = true;
 
     buildingMaterial.cutFillPen = NearestPen(material, pens, buildingMaterial.cutFillPen);
     // Without a brand and a texture size there is nothing to name or size a surface by.
-    if (material.brand != nullptr && material.textureWidth != nullptr && material.textureHeight != nullptr)
-        buildingMaterial.cutSurface = Surface(name, *material.brand, *material.textureWidth, *material.textureHeight);
+    if (const std::optional<TextureSize> textureSize = TextureSizeOf(material); material.brand != nullptr && textureSize)
+        buildingMaterial.cutSurface = Surface(name, *material.brand, *textureSize);
 
     GSErrCode error = NoError;
     if (exists) {
@@ -882,6 +925,11 @@ bool WriteComposite(const std::string& name, const std::vector<Skin>& skins,
     double totalThickness = 0.0;
     for (const Skin& skin : skins)
         totalThickness += skin.thickness;
+    // Skins each of a thickness the host can store may still add up to none it can.
+    if (!std::isfinite(totalThickness)) {
+        ReportCompositeFailure(name);
+        return false;
+    }
     composite.compWall.totalThickness = totalThickness;
     composite.compWall.skinCount = static_cast<Int16>(skins.size());
 
@@ -950,12 +998,13 @@ bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& material)
         return false;
     }
     // Without a depth there is no thickness to give the skin.
-    if (material.depth == nullptr) {
+    const double* depth = Finite(material.depth);
+    if (depth == nullptr) {
         ReportCompositeFailure(name);
         return false;
     }
     const GS::UniString folder = material.brand != nullptr ? *material.brand : GS::UniString();
-    return WriteComposite(name, {{*buildingMaterial, *material.depth / 1000.0}}, folder);
+    return WriteComposite(name, {{*buildingMaterial, *depth / 1000.0}}, folder);
 }
 
 // The blocks of the catalogue by their GUID, converted once, in the order of the document. A block
@@ -998,11 +1047,12 @@ void CreateOrUpdateComposite(const Composite& composite, const BlocksByGuid& blo
             ReportMissingBuildingMaterial(*layer);
             return;
         }
-        if (layer->depth == nullptr) {
+        const double* depth = Finite(layer->depth);
+        if (depth == nullptr) {
             ReportCompositeFailure(name);
             return;
         }
-        skins.push_back({*buildingMaterial, *layer->depth / 1000.0});
+        skins.push_back({*buildingMaterial, *depth / 1000.0});
     }
     WriteComposite(name, skins, GS::UniString());
 }
@@ -1166,7 +1216,8 @@ std::string FixedNotation(double value)
 // A figure followed by `unit`; the empty text when the figure is absent.
 std::string Figure(const std::unique_ptr<double>& value, const char* unit = "")
 {
-    return value == nullptr ? std::string() : FixedNotation(*value) + unit;
+    const double* figure = Finite(value);
+    return figure == nullptr ? std::string() : FixedNotation(*figure) + unit;
 }
 
 std::string Text(const std::unique_ptr<GS::UniString>& text)

@@ -98,6 +98,9 @@ public:
     void ThrowHostException(const std::string& name, Int32 nth = 0);
     // Counts the call and answers the fault to inject, if any. A fault that throws is thrown here.
     std::optional<Fault> Check(const std::string& name);
+    // How often each function and class-library operation was asked since the plan was cleared:
+    // every call a fault could be planned for.
+    const std::map<std::string, Int32>& CallCounts() const { return callCounts_; }
     // Makes the length queries of the file at `path` (a native path) answer `length`, whatever the
     // file holds, so that a test can show a file of any size without writing one.
     void ClaimFileLength(const std::string& path, UInt64 length) { claimedLengths_[path] = length; }

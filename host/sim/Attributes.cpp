@@ -572,6 +572,80 @@ bool LiesInALibrary(const Project& project, const std::string& path)
                        [&](const Library& library) { return LiesIn(path, library.path); });
 }
 
+// Whether every real of the fields is a number a project can hold: a real host stores no infinity and
+// no NaN, and the project file could not be written with one.
+bool Finite(double value)
+{
+    return std::isfinite(value);
+}
+
+bool Finite(const Colour& colour)
+{
+    return Finite(colour.red) && Finite(colour.green) && Finite(colour.blue);
+}
+
+bool Finite(const Point& point)
+{
+    return Finite(point.x) && Finite(point.y);
+}
+
+template <typename Item, typename Predicate>
+bool AllOf(const std::vector<Item>& items, Predicate predicate)
+{
+    return std::all_of(items.begin(), items.end(), predicate);
+}
+
+bool HoldsOnlyFiniteReals(const AttributeFields& fields)
+{
+    struct Check {
+        bool operator()(const LayerFields&) const { return true; }
+        bool operator()(const LineTypeFields& f) const
+        {
+            return Finite(f.period) && Finite(f.defineScale) && Finite(f.height) &&
+                   AllOf(f.dashItems, [](const DashItem& d) { return Finite(d.dash) && Finite(d.gap); }) &&
+                   AllOf(f.lineItems, [](const LineItem& l) {
+                       return Finite(l.centreOffset) && Finite(l.length) && Finite(l.beginX) && Finite(l.beginY) &&
+                              Finite(l.endX) && Finite(l.endY) && Finite(l.radius) && Finite(l.beginAngle) &&
+                              Finite(l.endAngle);
+                   });
+        }
+        bool operator()(const FillFields& f) const
+        {
+            return Finite(f.xSpacing) && Finite(f.ySpacing) && Finite(f.angle) &&
+                   AllOf(f.lines, [](const FillLine& l) {
+                       return Finite(l.spacing) && Finite(l.direction) && Finite(l.offsetAlongLine) &&
+                              Finite(l.offsetX) && Finite(l.offsetY) &&
+                              AllOf(l.parts, [](double part) { return Finite(part); });
+                   });
+        }
+        bool operator()(const CompositeFields& f) const
+        {
+            return Finite(f.totalThickness) &&
+                   AllOf(f.skins, [](const CompositeSkin& skin) { return Finite(skin.thickness); });
+        }
+        bool operator()(const SurfaceFields& f) const
+        {
+            return Finite(f.colour) && Finite(f.specularColour) && Finite(f.emissionColour) &&
+                   Finite(f.texture.xSize) && Finite(f.texture.ySize) && Finite(f.texture.rotation);
+        }
+        bool operator()(const ProfileFields& f) const
+        {
+            return AllOf(f.hatches,
+                         [](const ProfileHatch& h) {
+                             return AllOf(h.contour, [](const Point& p) { return Finite(p); }) &&
+                                    AllOf(h.arcs, [](const ProfileArc& a) { return Finite(a.angle); });
+                         }) &&
+                   AllOf(f.lines, [](const ProfileLine& l) { return Finite(l.begin) && Finite(l.end); });
+        }
+        bool operator()(const BuildingMaterialFields& f) const
+        {
+            return Finite(f.thermalConductivity) && Finite(f.density) && Finite(f.heatCapacity) &&
+                   Finite(f.embodiedEnergy) && Finite(f.embodiedCarbon);
+        }
+    };
+    return std::visit(Check{}, fields);
+}
+
 }  // namespace
 
 // ---- Finding attributes ----
@@ -707,6 +781,8 @@ GSErrCode Host::CreateAttributeFrom(API_Attribute* attribute, const API_Attribut
     if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, defsExt, Index(), nullptr, &created.fields);
         read != NoError)
         return read;
+    if (!HoldsOnlyFiniteReals(created.fields))
+        return APIERR_BADPARS;
     // A GUID the caller gives is kept when nothing of the project has it yet.
     const GS::Guid given = FromRecord(attribute->header.guid);
     created.guid = !given.IsNull() && IsGuidFree(given) ? given : FreshGuid(project_);
@@ -752,6 +828,8 @@ GSErrCode Host::ModifyAttributeFrom(API_Attribute* attribute, const API_Attribut
     if (const GSErrCode read = FieldsFromRecord(type, *attribute, defs, defsExt, Index(), stored, &fields);
         read != NoError)
         return read;
+    if (!HoldsOnlyFiniteReals(fields))
+        return APIERR_BADPARS;
     index_.RenameAttribute(type, stored->name, name);
     stored->name = name;
     stored->fields = std::move(fields);

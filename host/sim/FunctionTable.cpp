@@ -299,6 +299,13 @@ std::vector<std::string> DescribeAll(const Tuple& arguments)
     return texts;
 }
 
+// A dispose call releases what it was given whatever it answers: a planned fault changes what the
+// caller is told, not what the host holds, so a leak check under a fault shows the caller's leaks only.
+bool ReleasesUnderFault(const char* name)
+{
+    return std::strncmp(name, "ACAPI_Dispose", std::strlen("ACAPI_Dispose")) == 0;
+}
+
 template <typename Service, typename Tuple>
 GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
 {
@@ -319,6 +326,8 @@ GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
         entry.injected = true;
         entry.result = fault->code;
         host::TheJournal().Add(entry);
+        if (ReleasesUnderFault(name))
+            service();
         return fault->code;
     }
     const std::size_t position = host::TheJournal().Add(entry);

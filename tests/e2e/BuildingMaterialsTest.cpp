@@ -558,6 +558,110 @@ TEST_F(BuildingMaterials, ACreationTheHostRefusesIsReportedOnceAndEndsTheLoop)
     EXPECT_EQ(NamesOf(AttributesOf(API_MaterialID)), std::vector<std::string>{"Block"}) << "what was made stays";
 }
 
+// ---- Numbers the host cannot store, and reads that fail ----
+
+struct HugeNumberCase : testsupport::NamedCase {
+    std::string texture;  // the block's texture members
+    bool hasSurface;
+};
+
+class HugeNumbers : public BuildingMaterials, public ::testing::WithParamInterface<HugeNumberCase> {};
+
+// A texture size that overflows in metres counts as absent: the block gets no surface, and the
+// project opens again after it is saved.
+TEST_P(HugeNumbers, LeaveAProjectThatOpensAgainAndIsImportedInPlace)
+{
+    const HugeNumberCase& row = GetParam();
+    const std::unique_ptr<TestServer> server = Serve({R"({"Name": "Block", "Brand": "Kelto", )" + row.texture + "}"});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+    const std::map<std::string, Attribute> buildingMaterials = AttributesOf(API_BuildingMaterialID);
+    ASSERT_EQ(buildingMaterials.count("Block"), 1u);
+    const std::map<std::string, Attribute> surfaces = AttributesOf(API_MaterialID);
+    ASSERT_EQ(surfaces.count("Block"), row.hasSurface ? 1u : 0u);
+    EXPECT_EQ(Number(buildingMaterials.at("Block").record.buildingMaterial.cutSurface),
+              row.hasSurface ? surfaces.at("Block").index : 0);
+    EXPECT_EQ(AttributesOf(API_FilltypeID).size(), row.hasSurface ? 2u : 1u) << "a hatch only for a surface";
+
+    const std::string saved = scratch / "project.json";
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(host->GetProject(), saved, &error)) << error;
+    hostsim::Project reopened;
+    ASSERT_TRUE(hostsim::LoadProject(saved, &reopened, &error)) << error;
+    host->GetProject() = std::move(reopened);
+    const std::string first = Snapshot(*host);
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Snapshot(*host), first);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildingMaterials, HugeNumbers,
+    ::testing::Values(
+        // Twice the height overflows before it becomes metres.
+        HugeNumberCase{{"TextureHeight"}, R"("TextureWidth": 599, "TextureHeight": 1e308)", false},
+        // The width in metres is a number the host stores: the surface is made.
+        HugeNumberCase{{"TextureWidth"}, R"("TextureWidth": 1e308, "TextureHeight": 199)", true},
+        HugeNumberCase{{"LargestTextureHeight"}, R"("TextureWidth": 599, "TextureHeight": 1.7976931348623157e308)",
+                       false}),
+    testsupport::CaseName());
+
+TEST_F(BuildingMaterials, ASurfaceReadThatFailsOnASecondImportLeavesTheBuildingMaterialItsSurface)
+{
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const int surface = Number(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.cutSurface);
+    ASSERT_NE(surface, 0);
+    const std::string before = hostsim::ProjectToJson(host->GetProject());
+
+    // Which of the host's reads is the surface's, from a second import that is undone.
+    const std::string surfaceRead = std::to_string(API_MaterialID) + ":\"Block\"";
+    const auto reads = [&] { return host->GetJournal().CallsOf("ACAPI_Attribute_Get"); };
+    const std::size_t readsBefore = reads().size();
+    ASSERT_EQ(Import(), NoError);
+    const std::vector<host::JournalEntry> secondImport = reads();
+    std::size_t surfaceReadAt = 0;
+    for (std::size_t i = readsBefore; i < secondImport.size() && surfaceReadAt == 0; ++i)
+        if (!secondImport[i].args.empty() && secondImport[i].args[0] == surfaceRead)
+            surfaceReadAt = i - readsBefore + 1;
+    ASSERT_NE(surfaceReadAt, 0u);
+    ASSERT_EQ(host->Undo(), NoError);
+    ASSERT_EQ(hostsim::ProjectToJson(host->GetProject()), before);
+
+    host->GetFaultPlan().Fail("ACAPI_Attribute_Get", APIERR_GENERAL,
+                              static_cast<Int32>(reads().size() + surfaceReadAt));
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Number(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.cutSurface), surface);
+    EXPECT_EQ(NamesOf(AttributesOf(API_MaterialID)), std::vector<std::string>{"Block"});
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+    ASSERT_EQ(host->Undo(), NoError);
+    EXPECT_EQ(hostsim::ProjectToJson(host->GetProject()), before);
+}
+
+// Skins each of a thickness the host stores, which together are thicker than any number.
+TEST_F(BuildingMaterials, ACompositeWhoseThicknessOverflowsIsReportedAndSkipped)
+{
+    std::string guids;
+    for (int i = 0; i < 1100; ++i)
+        guids += std::string(i == 0 ? "" : ", ") + "\"22222222-0000-4000-8000-000000000001\"";
+    auto server = std::make_unique<TestServer>(80);
+    server->Set("/application-data/porix/buildingmaterials.json",
+                {200, R"([{"Name": "Block", "Brand": "Kelto", "Depth": 1.7e308, "Guid": "22222222-0000-4000-8000-000000000001"}])",
+                 ""});
+    server->Set("/application-data/porix/composites.json",
+                {200, R"([{"Name": "Thick", "MaterialGuids": [)" + guids + "]}, {\"Name\": \"Thin\", \"MaterialGuids\": [" +
+                          guids.substr(0, guids.find(',')) + "]}]",
+                 ""});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"Error while creating/updating Composite: Thick"});
+    EXPECT_EQ(NamesOf(AttributesOf(API_CompWallID)), (std::vector<std::string>{"Block", "Thin"}));
+    for (const host::JournalEntry& call : host->GetJournal().CallsOf("ACAPI_Attribute_CreateExt"))
+        EXPECT_EQ(call.args.at(0).find("Thick"), std::string::npos) << "the host is not asked to store it";
+}
+
 // The classification items of a building material, as the project holds them.
 std::vector<std::string> ClassificationOf(hostsim::Host& host, const std::string& name)
 {

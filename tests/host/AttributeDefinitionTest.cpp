@@ -95,6 +95,7 @@ struct Held {
     Int32 images = 0;
     Int32 handlesAfterDispose = 0;
     Int32 imagesAfterDispose = 0;
+    GSErrCode disposed = APIERR_GENERAL;  // what the dispose call answered
 };
 
 struct DefinitionCase : testsupport::NamedCase {
@@ -122,10 +123,8 @@ protected:
                                    : Table().ACAPI_Attribute_GetDef(row.typeID, API_AttributeIndex(index), &defs);
         held.handles = BMLiveBlockCount() - blocks;
         held.images = host.LiveProfileImageCount() - images;
-        if (row.extended)
-            Table().ACAPI_DisposeAttrDefsHdlsExt(&defsExt);
-        else
-            Table().ACAPI_DisposeAttrDefsHdls(&defs);
+        held.disposed = row.extended ? Table().ACAPI_DisposeAttrDefsHdlsExt(&defsExt)
+                                     : Table().ACAPI_DisposeAttrDefsHdls(&defs);
         held.handlesAfterDispose = BMLiveBlockCount() - blocks;
         held.imagesAfterDispose = host.LiveProfileImageCount() - images;
         return held;
@@ -139,6 +138,19 @@ TEST_P(DefinitionMemory, IsHeldUntilTheDisposeCallReleasesIt)
     EXPECT_EQ(held.result, NoError);
     EXPECT_EQ(held.handles, row.handles);
     EXPECT_EQ(held.images, row.images);
+    EXPECT_EQ(held.handlesAfterDispose, 0);
+    EXPECT_EQ(held.imagesAfterDispose, 0);
+}
+
+// The fault changes the answer, not what the host holds: a leak check under a fault shows the
+// caller's leaks only.
+TEST_P(DefinitionMemory, IsReleasedByADisposeCallThatAFaultMakesFail)
+{
+    const DefinitionCase& row = GetParam();
+    host.GetFaultPlan().Fail(row.extended ? "ACAPI_DisposeAttrDefsHdlsExt" : "ACAPI_DisposeAttrDefsHdls",
+                             APIERR_GENERAL);
+    const Held held = ReadAndDispose(Put(row.type, row.fields));
+    EXPECT_EQ(held.disposed, APIERR_GENERAL);
     EXPECT_EQ(held.handlesAfterDispose, 0);
     EXPECT_EQ(held.imagesAfterDispose, 0);
 }

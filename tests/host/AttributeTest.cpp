@@ -1,9 +1,11 @@
 // The host's attribute services as a bundle calls them: lookups, creation and modification with
 // the definition's handles (a composite's skins and lines through the extended calls), deletion, classification and
 // property values of attributes, attribute folders.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -758,7 +760,49 @@ INSTANTIATE_TEST_SUITE_P(
          }},
         {{"TotalBeyondTheSumOfTheSkins"}, [](CompositeCall& c) { c.definition.totalThickness = 0.6 + 2e-9; }},
         {{"UnknownLineType"}, [](CompositeCall& c) { c.definition.lines[3].lineType = API_AttributeIndex(3); }},
+        {{"InfiniteSkin"},
+         [](CompositeCall& c) {
+             c.definition.skins[1].thickness = std::numeric_limits<double>::infinity();
+             c.definition.totalThickness = std::numeric_limits<double>::infinity();
+         }},
         {{"OutsideAnUndoableCommand"}, [](CompositeCall& c) { c.inCommand = false; }, APIERR_NEEDSUNDOSCOPE},
+    }),
+    testsupport::CaseName());
+
+// A real that is not finite: a real host stores none, and no project file could hold it.
+struct NonFiniteCase : testsupport::NamedCase {
+    API_AttrTypeID type;
+    std::function<void(API_Attribute&)> spoil;
+};
+
+class NonFiniteReal : public Attributes, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFiniteReal, IsNeitherCreatedNorTakenByAModification)
+{
+    const NonFiniteCase& row = GetParam();
+    API_Attribute existing = Record(row.type, "Existing");
+    ASSERT_EQ(Create(existing), NoError);
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+
+    API_Attribute created = Record(row.type, "New");
+    row.spoil(created);
+    EXPECT_EQ(Create(created), APIERR_BADPARS);
+    API_Attribute changed = existing;
+    row.spoil(changed);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&changed, nullptr); }), APIERR_BADPARS);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+}
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, NonFiniteReal,
+    ::testing::ValuesIn(std::vector<NonFiniteCase>{
+        {{"TextureHeight"}, API_MaterialID, [](API_Attribute& a) { a.material.texture.ySize = Infinity; }},
+        {{"SurfaceColour"}, API_MaterialID, [](API_Attribute& a) { a.material.surfaceColor.green = std::nan(""); }},
+        {{"Density"}, API_BuildingMaterialID, [](API_Attribute& a) { a.buildingMaterial.density = -Infinity; }},
+        {{"FillSpacing"}, API_FilltypeID, [](API_Attribute& a) { a.filltype.ySpacing = std::nan(""); }},
+        {{"LinePeriod"}, API_LinetypeID, [](API_Attribute& a) { a.linetype.period = Infinity; }},
     }),
     testsupport::CaseName());
 
