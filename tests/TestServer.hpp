@@ -20,11 +20,16 @@ namespace testsupport {
 class TestServer {
 public:
     // A body made while it is sent, so that a test can serve more than it would want to hold:
-    // `length` bytes of `byte`, with a Content-Length when `announced`, otherwise chunked.
+    // `head`, `length` bytes of `byte`, then `tail`, with a Content-Length when `announced`,
+    // otherwise chunked.
     struct Stream {
         std::size_t length = 0;
         char byte = ' ';
         bool announced = true;
+        std::string head = "";
+        std::string tail = "";
+
+        std::size_t Size() const { return head.size() + length + tail.size(); }
     };
 
     struct Answer {
@@ -129,16 +134,20 @@ private:
     {
         const auto provide = [this, stream](std::size_t offset, httplib::DataSink& sink) {
             static constexpr std::size_t pieceLength = 64 * 1024;
-            const std::string piece(std::min(pieceLength, stream.length - offset), stream.byte);
-            if (!sink.write(piece.data(), piece.size()))
+            const std::size_t fillerEnd = stream.head.size() + stream.length;
+            const std::string piece =
+                offset < stream.head.size() ? stream.head.substr(offset)
+                : offset < fillerEnd        ? std::string(std::min(pieceLength, fillerEnd - offset), stream.byte)
+                                            : stream.tail.substr(offset - fillerEnd);
+            if (!piece.empty() && !sink.write(piece.data(), piece.size()))
                 return false;
             streamed_ += piece.size();
-            if (offset + piece.size() == stream.length && !stream.announced)
+            if (offset + piece.size() == stream.Size() && !stream.announced)
                 sink.done();
             return true;
         };
         if (stream.announced)
-            response.set_content_provider(stream.length, "application/json",
+            response.set_content_provider(stream.Size(), "application/json",
                                           [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                               return provide(offset, sink);
                                           });
