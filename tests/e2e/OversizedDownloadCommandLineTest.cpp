@@ -15,13 +15,9 @@ namespace {
 
 using testsupport::TestServer;
 
-// Without the limits a million records cost the host 0.39 GB. AddressSanitizer's shadow memory and
-// quarantine make every allocation cost more, so its bound is looser.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long MostKilobytes = 600 * 1024;
-#else
+// Without the limits either document takes the host well beyond this; with them it stays far
+// below, under AddressSanitizer too.
 constexpr long MostKilobytes = 300 * 1024;
-#endif
 
 struct ServedDocument : testsupport::NamedCase {
     TestServer::Answer answer;  // for both documents
