@@ -2,6 +2,7 @@
 // Helpers for tests that drive the host stand-in: a clean shared runtime, where the build put the
 // bundles and programs of each host version, and running a command-line host as a user does.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,11 +90,12 @@ struct HostRun {
     int status = -1;
     std::string output;
     std::string errors;
+    long peakKilobytes = 0;  // the program's largest resident set
 };
 
 // Runs a program with stdin from /dev/null, so an unscripted alert never waits for an answer, and
-// answers its exit status, standard output and standard error. The scratch folder keeps the two
-// outputs.
+// answers its exit status, standard output, standard error and peak memory. The scratch folder
+// keeps the two outputs.
 inline HostRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const TempFolder& scratch)
 {
@@ -119,8 +121,10 @@ inline HostRun RunProgram(const std::string& program, const std::vector<std::str
     }
     HostRun run;
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child)
         return run;
+    run.peakKilobytes = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.output = ReadFile(outputPath);
     run.errors = ReadFile(errorPath);

@@ -8,11 +8,20 @@ constexpr long TransferTimeLimitSeconds = 1;
 constexpr long MaximumRedirects = 5;
 constexpr long FirstSuccessStatus = 200;
 constexpr long LastSuccessStatus = 299;
+// The largest document that counts: many times a full catalogue, and a bound on what an answer on
+// the data server's plain-HTTP path can make the import read.
+constexpr long LargestDocument = 16L * 1024 * 1024;
 
 }  // namespace
 
 std::size_t Downloader::write_callback(void* data, std::size_t size, std::size_t count, FILE* target)
 {
+    // A server need not announce the size, nor announce it truthfully: what was written counts.
+    // Answering less than arrived stops the transfer.
+    const long written = std::ftell(target);
+    const std::size_t arrived = size * count;  // libcurl's size is always 1
+    if (written < 0 || written > LargestDocument || arrived > static_cast<std::size_t>(LargestDocument - written))
+        return 0;
     return std::fwrite(data, size, count, target);
 }
 
@@ -38,6 +47,7 @@ bool Downloader::downloadFile(const std::string& url, const std::string& targetP
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L),
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, MaximumRedirects),
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(LargestDocument)),
     };
     bool optionsSet = true;
     for (const CURLcode option : options)

@@ -48,37 +48,43 @@ GS::UniString ToUniString(const rapidjson::Value& value)
     return GS::UniString(value.GetString(), GS::CC_Default);
 }
 
-// No catalogue nests deeper than this; a document that does is no catalogue.
+// No catalogue nests deeper than this, nor holds more records; a document that does is no catalogue.
 constexpr int DeepestNesting = 64;
+constexpr std::size_t MostRecords = 100000;
 
 // Passes a parse's events on to `Handler`, and stops the parse where the document nests deeper
-// than a catalogue ever does: a run of brackets then fails at once instead of after the parse has
-// built it.
+// than a catalogue ever does or its root holds more elements than a catalogue holds records: a run
+// of brackets or of records then fails at once instead of after the parse has built it. Every
+// element of the root counts, not only the objects that make records, because ten million `0,`
+// cost memory in a document too.
 template <typename Handler>
-class NestingLimit {
+class NestingAndElementLimit {
 public:
-    explicit NestingLimit(Handler& handler) : handler_(handler) {}
+    explicit NestingAndElementLimit(Handler& handler) : handler_(handler) {}
 
-    bool Null() { return handler_.Null(); }
-    bool Bool(bool value) { return handler_.Bool(value); }
-    bool Int(int value) { return handler_.Int(value); }
-    bool Uint(unsigned value) { return handler_.Uint(value); }
-    bool Int64(std::int64_t value) { return handler_.Int64(value); }
-    bool Uint64(std::uint64_t value) { return handler_.Uint64(value); }
-    bool Double(double value) { return handler_.Double(value); }
+    bool Null() { return Element() && handler_.Null(); }
+    bool Bool(bool value) { return Element() && handler_.Bool(value); }
+    bool Int(int value) { return Element() && handler_.Int(value); }
+    bool Uint(unsigned value) { return Element() && handler_.Uint(value); }
+    bool Int64(std::int64_t value) { return Element() && handler_.Int64(value); }
+    bool Uint64(std::uint64_t value) { return Element() && handler_.Uint64(value); }
+    bool Double(double value) { return Element() && handler_.Double(value); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return handler_.RawNumber(text, length, copy);
+        return Element() && handler_.RawNumber(text, length, copy);
     }
-    bool String(const char* text, rapidjson::SizeType length, bool copy) { return handler_.String(text, length, copy); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return Element() && handler_.String(text, length, copy);
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return handler_.Key(text, length, copy); }
-    bool StartObject() { return ++depth_ <= DeepestNesting && handler_.StartObject(); }
+    bool StartObject() { return Element() && ++depth_ <= DeepestNesting && handler_.StartObject(); }
     bool EndObject(rapidjson::SizeType count)
     {
         --depth_;
         return handler_.EndObject(count);
     }
-    bool StartArray() { return ++depth_ <= DeepestNesting && handler_.StartArray(); }
+    bool StartArray() { return Element() && ++depth_ <= DeepestNesting && handler_.StartArray(); }
     bool EndArray(rapidjson::SizeType count)
     {
         --depth_;
@@ -86,19 +92,24 @@ public:
     }
 
 private:
+    // Counts a value that begins directly inside the root; false when it is one too many.
+    bool Element() { return depth_ != 1 || ++elements_ <= MostRecords; }
+
     Handler& handler_;
     int depth_ = 0;
+    std::size_t elements_ = 0;
 };
 
 // Parses a document's JSON in place in `bytes`, after a byte-order mark if there is one, and
-// passes its events to `handler`. False when it is no JSON or nests deeper than a catalogue. The
-// iterative parse keeps its nesting on the heap, so no document can overflow the host's stack.
+// passes its events to `handler`. False when it is no JSON, nests deeper than a catalogue or holds
+// more elements in its root than a catalogue holds records. The iterative parse keeps its nesting
+// on the heap, so no document can overflow the host's stack.
 template <typename Handler>
 bool ParseCatalogueJson(std::string& bytes, Handler& handler)
 {
     const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     rapidjson::InsituStringStream stream(bytes.data() + start);
-    NestingLimit<Handler> limited(handler);
+    NestingAndElementLimit<Handler> limited(handler);
     rapidjson::Reader reader;
     return !reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream, limited).IsError();
 }

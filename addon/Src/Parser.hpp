@@ -54,12 +54,13 @@ public:
 
 // Each reader answers one new record per object element of the document's root array, in
 // document order; a document that cannot be read gives none, and says so in `isCatalogue` when
-// given. The caller owns the records.
+// given, as does one whose root array holds more than 100,000 elements (of any kind). The caller
+// owns the records.
 GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text, bool* isCatalogue = nullptr);
 GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalogue = nullptr);
 
 // Whether the text is a catalogue document: a JSON array (after an optional byte-order mark),
-// nested no deeper than a catalogue is. An empty array is one.
+// nested no deeper than a catalogue is, of at most 100,000 elements. An empty array is one.
 bool IsCatalogue(const GS::UniString& text);
 
 // Deletes every record and empties the array.

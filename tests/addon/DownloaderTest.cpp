@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -56,6 +57,50 @@ INSTANTIATE_TEST_SUITE_P(Downloader, DownloaderTransfer,
                              {"EmptyBody", {200, "", ""}, true, ""},
                              {"NotFoundPage", {404, "<html>not found</html>", ""}, false, std::nullopt},
                              {"ServerError", {500, "<html>broken</html>", ""}, false, std::nullopt},
+                         }),
+                         testsupport::CaseName());
+
+// ---- Documents around the largest that counts ----
+
+constexpr std::size_t LargestDocument = 16 * 1024 * 1024;
+
+struct SizedAnswer : testsupport::NamedCase {
+    TestServer::Stream stream;
+    bool expectedResult;  // and with it a file of the whole document; without it no file
+    std::size_t mostSent;  // for a refused document: how much of it the server may send at most
+};
+
+class DownloaderDocumentSize : public ::testing::TestWithParam<SizedAnswer> {};
+
+TEST_P(DownloaderDocumentSize, CountsOnlyUpTo16MiBAndStopsALargerTransferEarly)
+{
+    const SizedAnswer& answer = GetParam();
+    TestServer server;
+    server.Set("/doc.json", {200, "", "", answer.stream});
+    TempFolder folder;
+    const std::string target = folder / "doc.json";
+
+    EXPECT_EQ(Downloader::downloadFile(server.Url("/doc.json"), target), answer.expectedResult);
+    if (answer.expectedResult) {
+        ASSERT_TRUE(fs::exists(target));
+        const std::string contents = testsupport::ReadFile(target);
+        EXPECT_EQ(contents.size(), answer.stream.length);
+        EXPECT_TRUE(std::all_of(contents.begin(), contents.end(), [&](char c) { return c == answer.stream.byte; }));
+    } else {
+        EXPECT_FALSE(fs::exists(target));
+        // Left to run, a transfer would go on to its end or the time limit; stopped, what is sent
+        // beyond the point where it stopped is what the sockets' buffers take.
+        EXPECT_LT(server.StreamedBytes(), answer.mostSent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloader, DownloaderDocumentSize,
+                         ::testing::ValuesIn(std::vector<SizedAnswer>{
+                             {{"Exactly16MiB"}, {LargestDocument, '0', true}, true, 0},
+                             // An announced length stops the transfer before its body is read.
+                             {{"OneByteMoreAnnounced"}, {LargestDocument + 1, '0', true}, false, LargestDocument},
+                             {{"OneByteMoreChunked"}, {LargestDocument + 1, '0', false}, false, 2 * LargestDocument},
+                             {{"FourGiBChunked"}, {std::size_t{4} << 30, '{', false}, false, 2 * LargestDocument},
                          }),
                          testsupport::CaseName());
 

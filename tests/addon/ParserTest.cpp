@@ -154,6 +154,60 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     CaseName());
 
+// ---- The most records a catalogue holds ----
+
+constexpr std::size_t MostRecords = 100000;
+
+struct ElementCountCase : testsupport::NamedCase {
+    std::size_t objects;        // how many `{}` the root array begins with
+    std::string rest;           // what follows them in the root array
+    USize expectedRecords;      // 0 when it is no catalogue
+    bool isCatalogue;
+};
+
+class ElementCountTest : public testing::TestWithParam<ElementCountCase> {};
+
+TEST_P(ElementCountTest, ARootArrayOfMoreElementsThanACatalogueHasRecordsIsNoCatalogue)
+{
+    const ElementCountCase& testCase = GetParam();
+    std::string text = "[";
+    for (std::size_t i = 0; i < testCase.objects; ++i)
+        text += i == 0 ? "{}" : ",{}";
+    text += testCase.rest + "]";
+    const GS::UniString document(text);
+
+    bool materialsCatalogue = !testCase.isCatalogue;
+    bool compositesCatalogue = !testCase.isCatalogue;
+    EXPECT_EQ(Records<BuildingMaterial>(Porix::ParseBuildingMaterials(document, &materialsCatalogue)).Size(),
+              testCase.expectedRecords);
+    EXPECT_EQ(Records<Composite>(Porix::ParseComposites(document, &compositesCatalogue)).Size(),
+              testCase.expectedRecords);
+    EXPECT_EQ(materialsCatalogue, testCase.isCatalogue);
+    EXPECT_EQ(compositesCatalogue, testCase.isCatalogue);
+    EXPECT_EQ(Porix::IsCatalogue(document), testCase.isCatalogue);
+}
+
+// Every element of the root counts, not only the objects that make records: the elements cost
+// memory whatever they are.
+std::string Zeros(std::size_t count)
+{
+    std::string zeros;
+    for (std::size_t i = 0; i < count; ++i)
+        zeros += i == 0 ? "0" : ",0";
+    return zeros;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parser, ElementCountTest,
+    testing::ValuesIn(std::vector<ElementCountCase>{
+        {{"AsManyRecordsAsACatalogueHolds"}, MostRecords, "", static_cast<USize>(MostRecords), true},
+        {{"OneRecordTooMany"}, MostRecords + 1, "", 0, false},
+        {{"OneElementTooMany"}, MostRecords, ",0", 0, false},
+        {{"OnlyOtherElementsTooMany"}, 0, Zeros(MostRecords + 1), 0, false},
+        {{"ElementsOfAnInnerArrayDoNotCount"}, 1, ",[" + Zeros(2 * MostRecords) + "]", 1, true},
+    }),
+    CaseName());
+
 TEST(Parser, ARecordWithoutKnownKeysHasTheDefaultNameAndNoOptionalValue)
 {
     const Records<BuildingMaterial> materials =

@@ -1,5 +1,6 @@
 // Menu item 1 through the real bundle, from the data folder to the final alert, with the data
 // server's real name answered by a test server on this machine (see in-network-namespace.sh).
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OversizedDocuments.hpp"
 #include "Simulator.hpp"
 #include "TestServer.hpp"
 #include "HostTestSupport.hpp"
@@ -283,6 +285,44 @@ INSTANTIATE_TEST_SUITE_P(
                                       "composites.json",
                                       R"([{"Name": "Wall", "MaterialGuids": [)",
                                       "The composite data file could not be read."}),
+    testsupport::CaseName());
+
+// Answers far larger than a catalogue, as a server on the plain-HTTP path could send them: the
+// download stops at its limit, or the reader at its most records, and the import goes on with the
+// copies beside the add-on.
+struct OversizedDocument : testsupport::NamedCase {
+    TestServer::Answer answer;  // for both documents
+    bool expectedSaved;         // whether the downloaded building-material document stays in the data folder
+};
+
+class OversizedDownload : public CatalogueRoad, public ::testing::WithParamInterface<OversizedDocument> {};
+
+TEST_P(OversizedDownload, CountsAsAFailedDownloadAndTheShippedCopiesAreImported)
+{
+    if (HostVersion != PORIX_NEWEST_HOST_VERSION)
+        GTEST_SKIP() << "the limits on downloads have no host-version switch: tested with the newest host only";
+    TestServer server(80);
+    server.Set(BuildingMaterialsPath, GetParam().answer);
+    server.Set(CompositesPath, GetParam().answer);
+    ASSERT_EQ(Load(), "");
+    EXPECT_EQ(Import(), NoError);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage}));
+    EXPECT_EQ(OpenedFiles(), Documents(Source::AddOnFolder));
+    EXPECT_EQ(Alerts(), FinalAlert());
+    EXPECT_EQ(fs::exists(porixDataFolder + "/buildingmaterials.json"), GetParam().expectedSaved);
+    std::vector<std::string> blocks;
+    for (const hostsim::Attribute& attribute : host->GetProject().attributes["buildingMaterials"])
+        blocks.push_back(attribute.name);
+    EXPECT_EQ(std::count(blocks.begin(), blocks.end(), "Kelto Thermo 30"), 1) << "a shipped block";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueRoad, OversizedDownload,
+    ::testing::ValuesIn(std::vector<OversizedDocument>{
+        {{"FortyMegabytesAnnounced"}, {200, "", "", testsupport::FortyMegabyteCatalogue(true)}, false},
+        {{"FortyMegabytesChunked"}, {200, "", "", testsupport::FortyMegabyteCatalogue(false)}, false},
+        {{"MillionEmptyRecords"}, {200, testsupport::MillionEmptyRecords(), "", std::nullopt}, true},
+    }),
     testsupport::CaseName());
 
 class UnreadableDocument : public CatalogueRoad, public ::testing::WithParamInterface<std::string> {};

@@ -4,8 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +66,18 @@ std::string Answer(const std::string& version,
                    const std::string& rest = R"(, "update_location": ")" + DownloadPage + R"(", "changelog": "Fixes")")
 {
     return R"({"version": )" + version + rest + "}";
+}
+
+// The largest answer that is read.
+constexpr std::size_t LargestAnswer = 64 * 1024;
+
+// An answer of 2.0.0 with the download page whose change log pads it to exactly `length` bytes.
+std::string AnswerOfLength(std::size_t length)
+{
+    const std::string start = R"({"version": )" + Version("2", "0", "0") + R"(, "update_location": ")" +
+                              DownloadPage + R"(", "changelog": ")";
+    const std::string end = "\"}";
+    return start + std::string(length - start.size() - end.size(), 'x') + end;
 }
 
 // A port on loopback where nothing listens.
@@ -140,14 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         {{"RootIsAnArray"}, "[" + Answer(Version("2", "0", "0")) + "]", false, ""},
         {{"TextAfterTheObject"}, Answer(Version("2", "0", "0")) + " and more", false, ""},
         {{"ErrorStatusWithAnAnswer"}, Answer(Version("2", "0", "0")), true, DownloadPage, 500},
-        // Nested far deeper than any stack holds: no update, and the host goes on.
-        {{"DeeplyNested"}, "{\"changelog\": " + std::string(1000000, '[') + "}", false, ""},
+        // Nested deeper than a small stack holds: no update, and the host goes on.
+        {{"DeeplyNested"}, "{\"changelog\": " + std::string(65000, '[') + "}", false, ""},
         // Arrives in many pieces, all of which count.
         {{"LongChangelog"},
          Answer(Version("1", "0", "3"),
-                R"(, "changelog": ")" + std::string(300000, 'x') + R"(", "update_location": ")" + DownloadPage + "\""),
+                R"(, "changelog": ")" + std::string(60000, 'x') + R"(", "update_location": ")" + DownloadPage + "\""),
          true,
          DownloadPage},
+        {{"LargestThatIsRead"}, AnswerOfLength(LargestAnswer), true, DownloadPage},
     }),
     testsupport::CaseName());
 
@@ -194,6 +209,42 @@ INSTANTIATE_TEST_SUITE_P(
         {{"NoAnswer"}, &ServerThatNeverAnswers, "curl_easy_perform() failed: Timeout was reached\n"},
     }),
     testsupport::CaseName());
+
+// An answer longer than any the service gives is stopped as soon as it passes the largest that is
+// read, and fails like any transfer.
+struct OversizedAnswer : testsupport::NamedCase {
+    TestServer::Answer answer;
+};
+
+class UpdateOversizedAnswers : public ::testing::TestWithParam<OversizedAnswer> {};
+
+TEST_P(UpdateOversizedAnswers, FailTheCheckWithoutReadingOn)
+{
+    TestServer server;
+    server.Set(ServicePath, GetParam().answer);
+    EXPECT_EQ(CheckAgainst(server.Url(ServicePath)),
+              (Check{false, "", "curl_easy_perform() failed: Failed writing received data to disk/application\n"}));
+    // Read to its end, a streamed answer would be sent whole; what is sent past the limit is what
+    // the sockets' buffers take.
+    EXPECT_LT(server.StreamedBytes(), std::size_t{32} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updater, UpdateOversizedAnswers,
+    ::testing::ValuesIn(std::vector<OversizedAnswer>{
+        {{"OneByteTooLong"}, {200, AnswerOfLength(LargestAnswer + 1), "", std::nullopt}},
+        {{"HundredMegabytesChunked"}, {200, "", "", TestServer::Stream{std::size_t{100} << 20, '[', false}}},
+        {{"HundredMegabytesAnnounced"}, {200, "", "", TestServer::Stream{std::size_t{100} << 20, '[', true}}},
+    }),
+    testsupport::CaseName());
+
+// Whatever length reaches the reader, its nesting cannot exhaust the stack.
+TEST(Updater, ReadsADeeplyNestedAnswerAsNoUpdate)
+{
+    const Updater::UpdateInfo info = Updater::ReadAnswer("{\"changelog\": " + std::string(1000000, '[') + "}", 1, 0, 2);
+    EXPECT_FALSE(info.updateAvailable);
+    EXPECT_EQ(info.updateLocation, "");
+}
 
 struct Redirect : testsupport::NamedCase {
     std::function<void(TestServer&)> serve;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr long TransferTimeLimitSeconds = 1;
 constexpr long MaximumRedirects = 5;
+// An answer is a small JSON object; one larger than this is no answer, whatever sent it.
+constexpr std::size_t LargestAnswer = 64 * 1024;
 
 // Sets the options of the request in `curl`; answers the first that libcurl refused, or CURLE_OK.
 CURLcode SetOptions(CURL* curl, const std::string& url, std::string& response)
@@ -62,7 +64,12 @@ void Updater::Setup(const std::string& address, const std::string& text, unsigne
 std::size_t Updater::WriteCallback(void* data, std::size_t size, std::size_t count, void* target)
 {
     const std::size_t bytes = size * count;
-    static_cast<std::string*>(target)->append(static_cast<const char*>(data), bytes);
+    std::string& answer = *static_cast<std::string*>(target);
+    // Answering less than arrived stops the transfer as a failed one, before the answer grows
+    // past its bound.
+    if (answer.size() > LargestAnswer || bytes > LargestAnswer - answer.size())
+        return 0;
+    answer.append(static_cast<const char*>(data), bytes);
     return bytes;
 }
 

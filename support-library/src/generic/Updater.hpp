@@ -4,7 +4,8 @@
 //
 //     {"version": {"major": 1, "minor": 0, "patch": 3}, "update_location": "https://...", "changelog": ...}
 //
-// Transfer errors are written to standard error; nothing else is reported.
+// Transfer errors are written to standard error; nothing else is reported. An answer longer than
+// 64 KiB is a transfer error.
 #include <cstddef>
 #include <string>
 
@@ -32,7 +33,8 @@ public:
     // Without Setup no request is made and the answer is no update.
     UpdateInfo CheckUpdate();
 
-    // libcurl's write function: appends what arrived to the std::string `target` points to.
+    // libcurl's write function: appends what arrived to the std::string `target` points to, or
+    // stops the transfer when the answer would then be longer than 64 KiB.
     static std::size_t WriteCallback(void* data, std::size_t size, std::size_t count, void* target);
     // What the service's answer says, compared with the own version: an update exists only when the
     // answered version is newer (major, then minor, then patch, as numbers). A version part that is
