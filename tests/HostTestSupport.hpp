@@ -2,6 +2,7 @@
 // Helpers for tests that drive the host stand-in: a clean shared runtime, where the build put the
 // bundles and programs of each host version, and running a command-line host as a user does.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,8 @@ struct HostRun {
     int status = -1;
     std::string output;
     std::string errors;
+    // The most memory the program held at once (with what the forked test held, as Linux counts it).
+    long peakResidentKilobytes = 0;
 };
 
 // Runs a program with stdin from /dev/null, so an unscripted alert never waits for an answer, and
@@ -119,9 +122,11 @@ inline HostRun RunProgram(const std::string& program, const std::vector<std::str
     }
     HostRun run;
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child)
         return run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.peakResidentKilobytes = usage.ru_maxrss;
     run.output = ReadFile(outputPath);
     run.errors = ReadFile(errorPath);
     return run;
