@@ -48,6 +48,17 @@ API_Attribute BrickRecord(GS::UniString* manufacturer, GS::UniString* descriptio
     return record;
 }
 
+// Creates the surfaces the brick names (its cut surface is the second), then the brick.
+GSErrCode CreateBrick(API_Attribute& brick)
+{
+    for (const char* name : {"Brick face", "Brick cut"}) {
+        API_Attribute surface = Record(API_MaterialID, name);
+        if (const GSErrCode created = Create(surface); created != NoError)
+            return created;
+    }
+    return Create(brick);
+}
+
 // How a lookup names the attribute it wants.
 struct Lookup : testsupport::NamedCase {
     std::function<void(API_Attr_Head&, const API_Attr_Head& created, const API_Attr_Head& layer)> setUp;
@@ -61,7 +72,7 @@ TEST_P(AttributeLookup, FindsByIndexThenGuidThenExactName)
     GS::UniString manufacturer("Porix");
     API_Attribute brick = BrickRecord(&manufacturer, nullptr);
     API_Attribute layer = Record(API_LayerID, "Walls");
-    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(CreateBrick(brick), NoError);
     ASSERT_EQ(Create(layer), NoError);
 
     API_Attribute read = Record(API_BuildingMaterialID);
@@ -448,7 +459,7 @@ TEST_F(Attributes, ModificationReplacesTheFieldsAndKeepsWhatNamesAndSortsTheAttr
     GS::UniString description("Block");
     API_Attribute brick = BrickRecord(&manufacturer, &description);
     API_Attribute other = Record(API_BuildingMaterialID, "Other");
-    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(CreateBrick(brick), NoError);
     ASSERT_EQ(Create(other), NoError);
     manufacturer = GS::UniString("changed after the call");
     const hostsim::Attribute& stored = host.GetProject().attributes["buildingMaterials"][0];
@@ -758,9 +769,95 @@ INSTANTIATE_TEST_SUITE_P(
          }},
         {{"TotalBeyondTheSumOfTheSkins"}, [](CompositeCall& c) { c.definition.totalThickness = 0.6 + 2e-9; }},
         {{"UnknownLineType"}, [](CompositeCall& c) { c.definition.lines[3].lineType = API_AttributeIndex(3); }},
+        {{"NegativeBuildingMaterial"},
+         [](CompositeCall& c) { c.definition.skins[2].buildingMaterial = API_AttributeIndex(-5); }},
         {{"OutsideAnUndoableCommand"}, [](CompositeCall& c) { c.inCommand = false; }, APIERR_NEEDSUNDOSCOPE},
     }),
     testsupport::CaseName());
+
+// ---- Attributes that name other attributes ----
+
+// A surface or building material that names a fill or surface the project does not have.
+struct BadReference : testsupport::NamedCase {
+    API_AttrTypeID type;
+    std::function<void(API_Attribute&)> spoil;
+};
+
+class RefusedReference : public Attributes, public ::testing::WithParamInterface<BadReference> {};
+
+TEST_P(RefusedReference, IsNeitherCreatedNorTakenByAModification)
+{
+    API_Attribute existing = Record(GetParam().type, "Existing");
+    ASSERT_EQ(Create(existing), NoError) << "index 0 names none";
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+
+    API_Attribute created = Record(GetParam().type, "New");
+    API_Attribute changed = Record(GetParam().type, "Existing");
+    changed.header.guid = existing.header.guid;
+    GetParam().spoil(created);
+    GetParam().spoil(changed);
+    EXPECT_EQ(Create(created), APIERR_BADPARS);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&changed, nullptr); }), APIERR_BADPARS);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, RefusedReference,
+    ::testing::ValuesIn(std::vector<BadReference>{
+        {{"SurfaceOfAnUnknownFill"},
+         API_MaterialID,
+         [](API_Attribute& a) { a.material.vectorialFill = API_AttributeIndex(2); }},
+        {{"SurfaceOfANegativeFill"},
+         API_MaterialID,
+         [](API_Attribute& a) { a.material.vectorialFill = API_AttributeIndex(-1); }},
+        {{"BuildingMaterialOfAnUnknownCutFill"},
+         API_BuildingMaterialID,
+         [](API_Attribute& a) { a.buildingMaterial.cutFill = API_AttributeIndex(2); }},
+        {{"BuildingMaterialOfAnUnknownCutSurface"},
+         API_BuildingMaterialID,
+         [](API_Attribute& a) {
+             a.buildingMaterial.cutFill = API_AttributeIndex(1);
+             a.buildingMaterial.cutSurface = API_AttributeIndex(1);
+         }},
+    }),
+    testsupport::CaseName());
+
+// A deletion would leave another attribute naming what the project no longer has: it is refused,
+// and what the host holds still saves to a file that opens.
+TEST_F(Composites, AnAttributeThatAnotherNamesIsNotDeleted)
+{
+    API_AttributeDefExt defs = CompositeHandles(BrickInsulationBrick());
+    API_Attribute wall = WallRecord("Wall", BrickInsulationBrick());
+    ASSERT_EQ(CreateExt(wall, &defs), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    API_Attribute glass = Record(API_MaterialID, "Glass");
+    glass.material.vectorialFill = API_AttributeIndex(1);
+    ASSERT_EQ(Create(glass), NoError);
+    API_Attribute clay = Record(API_BuildingMaterialID, "Clay");
+    clay.buildingMaterial.cutFill = API_AttributeIndex(1);
+    clay.buildingMaterial.cutSurface = glass.header.index;
+    ASSERT_EQ(Create(clay), NoError);
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_BuildingMaterialID, {3, 2}); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_LinetypeID, {2}); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_FilltypeID, {1}); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(glass.header); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+
+    const testsupport::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(host.GetProject(), folder / "project.json", &error)) << error;
+    hostsim::Project loaded;
+    EXPECT_TRUE(hostsim::LoadProject(folder / "project.json", &loaded, &error)) << error;
+
+    // Once nothing names them, they go.
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(clay.header); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(glass.header); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(wall.header); }), NoError);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_BuildingMaterialID, {2}); }), NoError);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_LinetypeID, {2}); }), NoError);
+}
 
 // ---- Classification and property values ----
 
@@ -768,7 +865,7 @@ class AttributeProperties : public Attributes {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Create(brick), NoError);
+        ASSERT_EQ(CreateBrick(brick), NoError);
         API_ClassificationSystem system;
         system.name = "Porix";
         API_ClassificationSystem second;
@@ -890,7 +987,7 @@ TEST_F(Attributes, FoldersAreMadeUnderTheirParentListedByAppendingAndFilledByMov
 
     API_Attribute brick = BrickRecord(nullptr, nullptr);
     API_Attribute layer = Record(API_LayerID, "Walls");
-    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(CreateBrick(brick), NoError);
     ASSERT_EQ(Create(layer), NoError);
     GS::Array<API_Guid> ids;
     ids.Push(brick.header.guid);
