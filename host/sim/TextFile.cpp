@@ -1,13 +1,12 @@
 #include "TextFile.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace hostsim {
 
@@ -20,23 +19,22 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
             *error = "cannot write " + what + " " + path + ": " + std::strerror(code);
         return false;
     };
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
-        return fail(errno);
-    const std::string temporary(name.data());
-    // mkstemp makes the file for its owner alone; a saved file gets what a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary = path + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && (errno != EEXIST || attempt == 100))
+            return fail(errno);
+    }
+    // A file that was there keeps its permissions.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(descriptor, existing.st_mode & 07777);
     std::FILE* file = ::fdopen(descriptor, "wb");
-    if (file == nullptr || ::fchmod(descriptor, 0666 & ~mask) != 0) {
+    if (file == nullptr) {
         const int code = errno;
-        if (file != nullptr)
-            std::fclose(file);
-        else
-            ::close(descriptor);
+        ::close(descriptor);
         std::remove(temporary.c_str());
         return fail(code);
     }
