@@ -2,7 +2,6 @@
 // not model survives, and a broken file is refused with a reason instead of taking the host down.
 #include <sys/resource.h>
 
-#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <functional>
