@@ -90,7 +90,8 @@ struct HostRun {
     int status = -1;
     std::string output;
     std::string errors;
-    long peakKilobytes = 0;  // the program's largest resident set
+    // The most memory the program held at once (with what the forked test held, as Linux counts it).
+    long peakResidentKilobytes = 0;
 };
 
 // Runs a program with stdin from /dev/null, so an unscripted alert never waits for an answer, and
@@ -124,8 +125,8 @@ inline HostRun RunProgram(const std::string& program, const std::vector<std::str
     rusage usage{};
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child)
         return run;
-    run.peakKilobytes = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.peakResidentKilobytes = usage.ru_maxrss;
     run.output = ReadFile(outputPath);
     run.errors = ReadFile(errorPath);
     return run;

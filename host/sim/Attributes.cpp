@@ -363,6 +363,12 @@ GSErrCode CompositeFromDefinition(const API_CompWallType& record, const API_Attr
     return NoError;
 }
 
+// An optional reference: index 0 names none, any other an attribute of the type the project has.
+bool NamesNoneOrOne(const ProjectIndex& index, AttributeType type, Int32 value)
+{
+    return value == 0 || index.FindIndex(type, value) >= 0;
+}
+
 // The record's fields in the project's form, with what the call hands over beyond the record
 // (`defs` for a fill's lines, `defsExt` for a composite's skins). `stored` is the attribute a
 // modification changes (null for a creation): building-material texts that the record leaves null
@@ -436,6 +442,8 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             read.specularColour = {surface.specularColor.red, surface.specularColor.green, surface.specularColor.blue};
             read.emissionColour = {surface.emissionColor.red, surface.emissionColor.green, surface.emissionColor.blue};
             read.vectorialFill = IndexValue(surface.vectorialFill);
+            if (!NamesNoneOrOne(index, AttributeType::Fill, read.vectorialFill))
+                return APIERR_BADPARS;
             read.fillPen = surface.fillPen;
             if (surface.texture.fileLocation != nullptr)
                 read.texture.file = surface.texture.fileLocation->ToDisplayText().ToUtf8();
@@ -473,6 +481,9 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             read.cutFillPen = material.cutFillPen;
             read.cutFillBackgroundPen = material.cutFillBackgroundPen;
             read.cutSurface = IndexValue(material.cutSurface);
+            if (!NamesNoneOrOne(index, AttributeType::Fill, read.cutFill) ||
+                !NamesNoneOrOne(index, AttributeType::Surface, read.cutSurface))
+                return APIERR_BADPARS;
             read.cutSurfaceSetting = material.cutSurfaceSetting;
             read.thermalConductivity = material.thermalConductivity;
             read.density = material.density;
@@ -1142,6 +1153,14 @@ GSErrCode Host::DeleteAttributesAt(AttributeType type, const std::vector<Int32>&
     }
     if (indexes.empty())
         return NoError;
+    // An attribute that another names stays: the project would name what it does not have.
+    for (const AttributeReference& reference : AttributeReferences(project_)) {
+        if (reference.type != type)
+            continue;
+        const std::ptrdiff_t position = Index().FindIndex(type, reference.index);
+        if (position >= 0 && deleted[static_cast<std::size_t>(position)])
+            return APIERR_REFERENCEEXIST;
+    }
     std::size_t kept = 0;
     for (std::size_t position = 0; position < list.size(); ++position) {
         if (deleted[position])

@@ -1,11 +1,15 @@
 #include "Project.hpp"
 #include "TextFile.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -16,7 +20,10 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -25,7 +32,6 @@ namespace hostsim {
 namespace {
 
 using JsonValue = rapidjson::Value;
-using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 // Iterative parsing keeps a hostile file off the stack; full precision makes pen colours
 // read back exactly as they were written.
@@ -33,7 +39,7 @@ constexpr unsigned kParseFlags =
     rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
 
 // Copying type data and reading classification items recurse once per level of the file, so
-// LoadProject refuses deeper files; no real project nests nearly this deep.
+// LoadProject refuses deeper files, as the parse meets them; no real project nests nearly this deep.
 constexpr int kMaxNesting = 128;
 
 // Above any serial a run hands out, so the GUIDs of a new project's default content never meet
@@ -177,6 +183,109 @@ bool IsEnumerationKeyType(PropertyValueType type)
 }
 
 // ---- Writing ----
+
+// Whether text is UTF-8 as rapidjson checks it: among others, no surrogate code points. What the
+// writer writes and the reader keeps, so that each reads what the other gives.
+bool IsUtf8(const char* text, rapidjson::SizeType length)
+{
+    struct Discard {
+        void Put(char) {}
+    } discard;
+    rapidjson::StringStream in(text);
+    while (in.Tell() < length)
+        if (!rapidjson::UTF8<>::Validate(in, discard))
+            return false;
+    return true;
+}
+
+
+// A pretty writer that knows the place of each value it writes ("attributes.surfaces[3].textureYSize",
+// as the reader names places), so that a value JSON cannot hold (a real that is no finite number,
+// text that is not UTF-8) becomes a reason instead of a file that does not parse.
+class JsonWriter : public rapidjson::PrettyWriter<rapidjson::StringBuffer> {
+    using Base = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+public:
+    explicit JsonWriter(rapidjson::StringBuffer& buffer) : Base(buffer) {}
+
+    // The first value that could not be written, as "\"PLACE\" (WHY)"; empty when there was none.
+    const std::string& Failure() const { return failure_; }
+
+    bool Null() { return Wrote(Base::Null(), ""); }
+    bool Bool(bool flag) { return Wrote(Base::Bool(flag), ""); }
+    bool Int(int number) { return Wrote(Base::Int(number), ""); }
+    bool Uint(unsigned number) { return Wrote(Base::Uint(number), ""); }
+    bool Int64(int64_t number) { return Wrote(Base::Int64(number), ""); }
+    bool Uint64(uint64_t number) { return Wrote(Base::Uint64(number), ""); }
+    bool Double(double number) { return Wrote(Base::Double(number), "not a finite number"); }
+    // Text that is not UTF-8 is written empty (this writer's flags cannot validate it).
+    bool String(const char* text, rapidjson::SizeType length, bool copy = false)
+    {
+        const bool isText = IsUtf8(text, length);
+        return Wrote(Base::String(isText ? text : "", isText ? length : 0, copy) && isText, "not UTF-8 text");
+    }
+    bool Key(const char* name, rapidjson::SizeType length, bool copy = false)
+    {
+        const bool isText = IsUtf8(name, length);
+        frames_.back().key.assign(isText ? name : "?", isText ? length : 1);
+        if (!isText && failure_.empty())
+            failure_ = "\"" + Where() + "\" (a member name that is not UTF-8 text)";
+        return Base::Key(isText ? name : "?", isText ? length : 1, copy) && isText;
+    }
+    bool Key(const char* name) { return Key(name, static_cast<rapidjson::SizeType>(std::strlen(name))); }
+    bool StartObject()
+    {
+        frames_.push_back({false, 0, {}});
+        return Base::StartObject();
+    }
+    bool EndObject(rapidjson::SizeType count = 0)
+    {
+        frames_.pop_back();
+        return Wrote(Base::EndObject(count), "");
+    }
+    bool StartArray()
+    {
+        frames_.push_back({true, 0, {}});
+        return Base::StartArray();
+    }
+    bool EndArray(rapidjson::SizeType count = 0)
+    {
+        frames_.pop_back();
+        return Wrote(Base::EndArray(count), "");
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::size_t count = 0;  // the elements of an array written so far
+        std::string key;        // the member of an object being written
+    };
+
+    std::string Where() const
+    {
+        std::string where;
+        for (const Frame& frame : frames_) {
+            if (frame.array)
+                where += "[" + std::to_string(frame.count) + "]";
+            else
+                where += (where.empty() ? "" : ".") + frame.key;
+        }
+        return where;
+    }
+
+    // Notes a value just written (or not) in the array or object around it.
+    bool Wrote(bool written, const char* why)
+    {
+        if (!written && failure_.empty())
+            failure_ = "\"" + Where() + "\" (" + why + ")";
+        if (!frames_.empty() && frames_.back().array)
+            ++frames_.back().count;
+        return written;
+    }
+
+    std::vector<Frame> frames_;
+    std::string failure_;
+};
 
 void WriteString(JsonWriter& writer, const std::string& text)
 {
@@ -618,30 +727,113 @@ std::string ExtraMembers(const JsonValue& object, IsKnown isKnown)
     return buffer.GetString();
 }
 
-// The deepest nesting of arrays and objects in JSON text that has already parsed.
-int Nesting(const std::string& text)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
+// Hands the parser's events on to a document, stopping the parse at an array or object deeper than
+// kMaxNesting as it opens (a file of a hundred million "[" must not cost a value each first) and at
+// text that is no Unicode: the parser turns an escaped lone low surrogate into bytes that no
+// writer gives back.
+class CheckedBuilder {
+public:
+    enum class Stop { None, TooDeep, LoneSurrogate };
+
+    explicit CheckedBuilder(rapidjson::Document& document) : document_(document) {}
+
+    Stop Stopped() const { return stop_; }
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool flag) { return document_.Bool(flag); }
+    bool Int(int number) { return document_.Int(number); }
+    bool Uint(unsigned number) { return document_.Uint(number); }
+    bool Int64(int64_t number) { return document_.Int64(number); }
+    bool Uint64(uint64_t number) { return document_.Uint64(number); }
+    bool Double(double number) { return document_.Double(number); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return document_.RawNumber(text, length, copy);
     }
-    return deepest;
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return IsText(text, length) && document_.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return IsText(text, length) && document_.Key(text, length, copy);
+    }
+    bool StartObject() { return Deeper() && document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType count)
+    {
+        --depth_;
+        return document_.EndObject(count);
+    }
+    bool StartArray() { return Deeper() && document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType count)
+    {
+        --depth_;
+        return document_.EndArray(count);
+    }
+
+private:
+    bool Deeper()
+    {
+        if (++depth_ <= kMaxNesting)
+            return true;
+        stop_ = Stop::TooDeep;
+        return false;
+    }
+
+    bool IsText(const char* text, rapidjson::SizeType length)
+    {
+        if (IsUtf8(text, length))
+            return true;
+        stop_ = Stop::LoneSurrogate;
+        return false;
+    }
+
+    rapidjson::Document& document_;
+    int depth_ = 0;
+    Stop stop_ = Stop::None;
+};
+
+// Parses a project file's text into `document`, or answers false with what is wrong, to follow
+// "project file PATH ". Refused as well: what the parser would let pass although the file could not
+// be written back as it reads.
+bool ParseProjectText(const std::string& text, rapidjson::Document* document, std::string* what)
+{
+    const auto invalid = [what](std::size_t offset, const std::string& why) {
+        *what = "is not valid JSON (offset " + std::to_string(offset) + ": " + why + ")";
+        return false;
+    };
+    // The parser skips a byte-order mark cut short as well as a whole one.
+    if (!text.empty() && text[0] == '\xEF' && text.compare(0, 3, "\xEF\xBB\xBF") != 0)
+        return invalid(0, "an incomplete byte-order mark");
+    // The parser takes a NUL byte for the end of the text and would never see what follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        return invalid(nul, "a NUL byte");
+    rapidjson::ParseResult result;
+    CheckedBuilder::Stop stop = CheckedBuilder::Stop::None;
+    const auto parse = [&](rapidjson::Document& target) {
+        CheckedBuilder builder(target);
+        rapidjson::MemoryStream memory(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(memory);
+        rapidjson::Reader reader;
+        result = reader.Parse<kParseFlags>(in, builder);
+        stop = builder.Stopped();
+        return !result.IsError();
+    };
+    document->Populate(parse);
+    if (!result.IsError())
+        return true;
+    switch (stop) {
+        case CheckedBuilder::Stop::TooDeep:
+            *what = "nests arrays and objects more than " + std::to_string(kMaxNesting) + " deep";
+            return false;
+        case CheckedBuilder::Stop::LoneSurrogate:
+            return invalid(result.Offset(), "a string holds half of a surrogate pair");
+        case CheckedBuilder::Stop::None: break;
+    }
+    std::string message = rapidjson::GetParseError_En(result.Code());
+    if (!message.empty() && message.back() == '.')
+        message.pop_back();
+    return invalid(result.Offset(), message);
 }
 
 // Reads the parsed document into a project. Every accessor checks the value's type first: the
@@ -662,7 +854,8 @@ public:
         project->hostVersion = static_cast<Int32>(hostVersion);
         return ReadPens(root, project) && ReadAttributes(root, project) && ReadAttributeFolders(root, project) &&
                ReadClassificationSystems(root, project) && ReadPropertyGroups(root, project) &&
-               ReadLibraries(root, project) && ReadLibraryParts(root, project);
+               ReadLibraries(root, project) && ReadLibraryParts(root, project) && CheckReferences(*project) &&
+               CheckFolders(*project) && CheckGuids(*project);
     }
 
 private:
@@ -714,6 +907,19 @@ private:
             return Fail(Member(where, name),
                         "must be a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum));
         *number = value.GetInt64();
+        return true;
+    }
+
+    // A whole number of 64 bits without sign; a missing one leaves `number` as it is.
+    bool Unsigned(const JsonValue& object, const char* name, const std::string& where, UInt64* number)
+    {
+        const auto found = object.FindMember(name);
+        if (found == object.MemberEnd())
+            return true;
+        if (!found->value.IsUint64())
+            return Fail(Member(where, name), "must be a whole number from 0 to " +
+                                                 std::to_string(std::numeric_limits<UInt64>::max()));
+        *number = found->value.GetUint64();
         return true;
     }
 
@@ -1258,12 +1464,11 @@ private:
                 found->value, type.c_str(), "attributes", [&](const JsonValue& object, const std::string& where) {
                     Attribute attribute;
                     Int64 index = 0;
-                    Int64 modiTime = 0;
                     if (!Integer(object, "index", where, 1, std::numeric_limits<Int32>::max(), true, &index) ||
                         !Identifier(object, where, &attribute.guid) ||
                         !Text(object, "name", where, true, &attribute.name) ||
                         !Texts(object, "folder", where, &attribute.folder) ||
-                        !Integer(object, "modiTime", where, 0, std::numeric_limits<Int64>::max(), false, &modiTime) ||
+                        !Unsigned(object, "modiTime", where, &attribute.modiTime) ||
                         !Flag(object, "definitionUnreadable", where, &attribute.definitionUnreadable) ||
                         !Fields(object, where, attributeType, &attribute.fields) ||
                         !Guids(object, "classificationItems", where, &attribute.classificationItems) ||
@@ -1271,7 +1476,6 @@ private:
                         return false;
                     if (attribute.name.size() > 255)
                         return Fail(Member(where, "name"), "must be at most 255 bytes long");
-                    attribute.modiTime = static_cast<UInt64>(modiTime);
                     if (!indexes.insert(index).second)
                         return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
                     const std::string place = "\"" + where + "\" (\"" + attribute.name + "\")";
@@ -1397,6 +1601,112 @@ private:
         });
     }
 
+    // ---- What the parts of a project name ----
+
+    // Every attribute that another names by index is in the project.
+    bool CheckReferences(const Project& project)
+    {
+        std::array<std::set<Int32>, kAttributeTypeCount> indexes;
+        for (int type = 0; type < kAttributeTypeCount; ++type)
+            for (const Attribute& attribute : project.attributes.at(NameOf(static_cast<AttributeType>(type))))
+                indexes[static_cast<std::size_t>(type)].insert(attribute.index);
+        const std::vector<Attribute>& composites = project.attributes.at(NameOf(AttributeType::Composite));
+        for (std::size_t i = 0; i < composites.size(); ++i) {
+            const CompositeFields fields = FieldsOf<CompositeFields>(composites[i]);
+            if (static_cast<std::size_t>(fields.skinCount) != fields.skins.size())
+                return Fail(Member(Element("attributes.composites", static_cast<rapidjson::SizeType>(i)), "skinCount"),
+                            "is " + std::to_string(fields.skinCount) + ", but the composite has " +
+                                std::to_string(fields.skins.size()) + " skins");
+        }
+        for (const AttributeReference& reference : AttributeReferences(project)) {
+            if ((reference.optional && reference.index == 0) ||
+                indexes[static_cast<std::size_t>(reference.type)].count(reference.index) != 0)
+                continue;
+            static const char* const nouns[kAttributeTypeCount] = {
+                "layer", "line type", "fill", "composite", "surface", "profile", "building material"};
+            return Fail(reference.where, std::string("names ") + nouns[static_cast<int>(reference.type)] + " " +
+                                             std::to_string(reference.index) + ", which the project does not have");
+        }
+        return true;
+    }
+
+    // An attribute lies in a folder of the list, and a folder in its parent, as the host makes them.
+    bool CheckFolders(const Project& project)
+    {
+        std::set<std::pair<std::string, std::vector<std::string>>> folders;
+        for (const AttributeFolder& folder : project.attributeFolders)
+            folders.emplace(folder.attributeType, folder.path);
+        for (std::size_t i = 0; i < project.attributeFolders.size(); ++i) {
+            const AttributeFolder& folder = project.attributeFolders[i];
+            if (folder.path.size() > 1 &&
+                folders.count({folder.attributeType, {folder.path.begin(), folder.path.end() - 1}}) == 0)
+                return Fail(Member(Element("attributeFolders", static_cast<rapidjson::SizeType>(i)), "path"),
+                            "lies in a folder that is not in \"attributeFolders\"");
+        }
+        for (const auto& [type, attributes] : project.attributes) {
+            for (std::size_t i = 0; i < attributes.size(); ++i) {
+                if (!attributes[i].folder.empty() && folders.count({type, attributes[i].folder}) == 0)
+                    return Fail(Member(Element(Member("attributes", type.c_str()), static_cast<rapidjson::SizeType>(i)),
+                                       "folder"),
+                                "names a folder that is not in \"attributeFolders\"");
+            }
+        }
+        return true;
+    }
+
+    // A GUID names one classification system or item, one property group or definition, one
+    // attribute folder and one library part (attributes are checked as they are read).
+    bool CheckGuids(const Project& project)
+    {
+        using Places = std::map<GS::Guid, std::string>;
+        const auto unique = [this](Places* places, const GS::Guid& guid, const std::string& where,
+                                   const std::string& name) {
+            const std::string place = "\"" + where + "\"" + (name.empty() ? "" : " (\"" + name + "\")");
+            const auto [first, isNew] = places->emplace(guid, place);
+            return isNew || FailTop(place + " has the GUID of " + first->second);
+        };
+        Places classification;
+        const std::function<bool(const std::vector<ClassificationItem>&, const std::string&)> items =
+            [&](const std::vector<ClassificationItem>& list, const std::string& where) {
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    const std::string at = Element(where, static_cast<rapidjson::SizeType>(i));
+                    if (!unique(&classification, list[i].guid, at, list[i].name) ||
+                        !items(list[i].children, Member(at, "children")))
+                        return false;
+                }
+                return true;
+            };
+        for (std::size_t i = 0; i < project.classificationSystems.size(); ++i) {
+            const ClassificationSystem& system = project.classificationSystems[i];
+            const std::string at = Element("classificationSystems", static_cast<rapidjson::SizeType>(i));
+            if (!unique(&classification, system.guid, at, system.name) || !items(system.items, Member(at, "items")))
+                return false;
+        }
+        Places properties;
+        for (std::size_t i = 0; i < project.propertyGroups.size(); ++i) {
+            const PropertyGroup& group = project.propertyGroups[i];
+            const std::string at = Element("propertyGroups", static_cast<rapidjson::SizeType>(i));
+            if (!unique(&properties, group.guid, at, group.name))
+                return false;
+            for (std::size_t d = 0; d < group.definitions.size(); ++d)
+                if (!unique(&properties, group.definitions[d].guid,
+                            Element(Member(at, "definitions"), static_cast<rapidjson::SizeType>(d)),
+                            group.definitions[d].name))
+                    return false;
+        }
+        Places folders;
+        for (std::size_t i = 0; i < project.attributeFolders.size(); ++i)
+            if (!unique(&folders, project.attributeFolders[i].guid,
+                        Element("attributeFolders", static_cast<rapidjson::SizeType>(i)), ""))
+                return false;
+        Places parts;
+        for (std::size_t i = 0; i < project.libraryParts.size(); ++i)
+            if (!unique(&parts, project.libraryParts[i].guid,
+                        Element("libraryParts", static_cast<rapidjson::SizeType>(i)), project.libraryParts[i].name))
+                return false;
+        return true;
+    }
+
     std::string path_;
     std::string error_;
 };
@@ -1408,6 +1718,10 @@ bool ReadWholeFile(const std::string& path, std::string* contents, std::string* 
         *error = "cannot read project file " + path + ": " + std::strerror(errno);
         return false;
     }
+    // Room for the whole file at once: growing it by doubling would briefly hold it twice or more.
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        contents->reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
@@ -1580,6 +1894,50 @@ const std::string& NameOf(AttributeType type)
     return AttributeTypeNames()[static_cast<std::size_t>(type)];
 }
 
+std::vector<AttributeReference> AttributeReferences(const Project& project)
+{
+    std::vector<AttributeReference> references;
+    const auto each = [&](AttributeType type, const auto& add) {
+        const auto found = project.attributes.find(NameOf(type));
+        if (found == project.attributes.end())
+            return;
+        for (std::size_t i = 0; i < found->second.size(); ++i)
+            add(found->second[i], Element(Member("attributes", NameOf(type).c_str()), static_cast<rapidjson::SizeType>(i)));
+    };
+    const auto name = [&](AttributeType type, Int32 index, bool optional, const std::string& where) {
+        references.push_back({type, index, optional, where});
+    };
+    const auto at = [](const std::string& where, const char* list, std::size_t i, const char* field) {
+        return Member(Element(Member(where, list), static_cast<rapidjson::SizeType>(i)), field);
+    };
+    each(AttributeType::Composite, [&](const Attribute& attribute, const std::string& where) {
+        const CompositeFields fields = FieldsOf<CompositeFields>(attribute);
+        for (std::size_t i = 0; i < fields.skins.size(); ++i)
+            name(AttributeType::BuildingMaterial, fields.skins[i].buildingMaterial, false,
+                 at(where, "skins", i, "buildingMaterial"));
+        for (std::size_t i = 0; i < fields.lines.size(); ++i)
+            name(AttributeType::LineType, fields.lines[i].lineType, false, at(where, "lines", i, "lineType"));
+    });
+    each(AttributeType::Surface, [&](const Attribute& attribute, const std::string& where) {
+        name(AttributeType::Fill, FieldsOf<SurfaceFields>(attribute).vectorialFill, true,
+             Member(where, "vectorialFill"));
+    });
+    each(AttributeType::Profile, [&](const Attribute& attribute, const std::string& where) {
+        const ProfileFields fields = FieldsOf<ProfileFields>(attribute);
+        for (std::size_t i = 0; i < fields.hatches.size(); ++i)
+            name(AttributeType::BuildingMaterial, fields.hatches[i].buildingMaterial, false,
+                 at(where, "hatches", i, "buildingMaterial"));
+        for (std::size_t i = 0; i < fields.lines.size(); ++i)
+            name(AttributeType::LineType, fields.lines[i].lineType, false, at(where, "imageLines", i, "lineType"));
+    });
+    each(AttributeType::BuildingMaterial, [&](const Attribute& attribute, const std::string& where) {
+        const BuildingMaterialFields fields = FieldsOf<BuildingMaterialFields>(attribute);
+        name(AttributeType::Fill, fields.cutFill, true, Member(where, "cutFill"));
+        name(AttributeType::Surface, fields.cutSurface, true, Member(where, "cutSurface"));
+    });
+    return references;
+}
+
 // ---- The index ----
 
 void ProjectIndex::Rebuild(const Project& project)
@@ -1748,7 +2106,11 @@ Project NewProject(Int32 hostVersion, const std::string& libraryFolder)
     return project;
 }
 
-std::string ProjectToJson(const Project& project)
+namespace {
+
+// The project as JSON, and in `failure` the place of the first value that JSON cannot hold (the
+// text is then no JSON).
+std::string WriteProject(const Project& project, std::string* failure)
 {
     rapidjson::StringBuffer buffer;
     JsonWriter writer(buffer);
@@ -1865,7 +2227,16 @@ std::string ProjectToJson(const Project& project)
     writer.EndArray();
 
     writer.EndObject();
+    *failure = writer.Failure();
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace
+
+std::string ProjectToJson(const Project& project)
+{
+    std::string failure;
+    return WriteProject(project, &failure);
 }
 
 bool LoadProject(const std::string& path, Project* project, std::string* error)
@@ -1879,16 +2250,9 @@ bool LoadProject(const std::string& path, Project* project, std::string* error)
     }
 
     rapidjson::Document document;
-    document.Parse<kParseFlags>(contents.c_str(), contents.size());
-    if (document.HasParseError()) {
-        std::string message = rapidjson::GetParseError_En(document.GetParseError());
-        if (!message.empty() && message.back() == '.')
-            message.pop_back();
-        reason = "project file " + path + " is not valid JSON (offset " + std::to_string(document.GetErrorOffset()) +
-                 ": " + message + ")";
-    } else if (Nesting(contents) > kMaxNesting) {
-        reason =
-            "project file " + path + " nests arrays and objects more than " + std::to_string(kMaxNesting) + " deep";
+    std::string what;
+    if (!ParseProjectText(contents, &document, &what)) {
+        reason = "project file " + path + " " + what;
     } else {
         // Filled aside so that a file that fails halfway leaves the caller's project as it was.
         Project loaded;
@@ -1906,7 +2270,14 @@ bool LoadProject(const std::string& path, Project* project, std::string* error)
 
 bool SaveProject(const Project& project, const std::string& path, std::string* error)
 {
-    return WriteTextFile(path, ProjectToJson(project) + "\n", "project file", error);
+    std::string failure;
+    const std::string json = WriteProject(project, &failure);
+    if (!failure.empty()) {
+        if (error != nullptr)
+            *error = "project file " + path + ": cannot write " + failure;
+        return false;
+    }
+    return WriteTextFile(path, json + "\n", "project file", error);
 }
 
 }  // namespace hostsim

@@ -355,6 +355,18 @@ const std::vector<std::string>& AttributeTypeNames();
 bool AttributeTypeFromName(const std::string& name, AttributeType* type);
 const std::string& NameOf(AttributeType type);
 
+// One attribute naming another by index.
+struct AttributeReference {
+    AttributeType type = AttributeType::Layer;  // of the attribute named
+    Int32 index = 0;
+    bool optional = false;  // index 0 names none
+    std::string where;      // the field's place in the project file: "attributes.surfaces[0].vectorialFill"
+};
+
+// Every reference from one attribute to another: a composite's skins and contour lines, a surface's
+// fill, a profile image's hatches and lines, a building material's cut fill and cut surface.
+std::vector<AttributeReference> AttributeReferences(const Project& project);
+
 // Where the attributes and attribute folders of a project are: by GUID, and per type by name and
 // by index, so that finding one is no scan of the project. It describes the project it was built
 // from; after any change made other than through Add... it must be rebuilt.
@@ -408,10 +420,16 @@ private:
 Project NewProject(Int32 hostVersion, const std::string& libraryFolder);
 
 // Reads a project file. Answers false with a one-line reason when the file cannot be read or is
-// not a project (two attributes with one GUID make no project).
+// not a project, or holds what the host could not have saved: text that is not Unicode, nesting
+// deeper than the host reads, an attribute that names one the project does not have, a folder
+// missing from the folder list, two attributes (classification systems and items, property groups
+// and definitions, attribute folders, library parts) with one GUID.
 bool LoadProject(const std::string& path, Project* project, std::string* error);
-// Writes the project as JSON. Answers false with a reason when the file cannot be written.
+// Writes the project as JSON. Answers false with a reason when the file cannot be written or the
+// project holds a value JSON cannot (a real that is no finite number, text that is not UTF-8),
+// naming its place; the file that was there then stays as it was.
 bool SaveProject(const Project& project, const std::string& path, std::string* error);
+// The text SaveProject writes; with a value JSON cannot hold, it is no JSON.
 std::string ProjectToJson(const Project& project);
 
 // Deterministic identifiers for what the host creates: the nth GUID of a run.

@@ -1,26 +1,51 @@
 #include "TextFile.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace hostsim {
 
+// The text goes into a new file beside the target, which then takes the target's place: a write
+// that fails halfway (a full disk) leaves the file that was there as it was.
 bool WriteTextFile(const std::string& path, const std::string& text, const std::string& what, std::string* error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    const auto fail = [&](int code) {
         if (error != nullptr)
-            *error = "cannot write " + what + " " + path + ": " + std::strerror(errno);
+            *error = "cannot write " + what + " " + path + ": " + std::strerror(code);
         return false;
+    };
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0; ++attempt) {
+        temporary = path + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && (errno != EEXIST || attempt == 100))
+            return fail(errno);
+    }
+    // A file that was there keeps its permissions.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(descriptor, existing.st_mode & 07777);
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int code = errno;
+        ::close(descriptor);
+        std::remove(temporary.c_str());
+        return fail(code);
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const int writeError = written ? 0 : errno;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        if (error != nullptr)
-            *error = "cannot write " + what + " " + path + ": " + std::strerror(written ? errno : writeError);
-        return false;
+    const int closeError = closed ? 0 : errno;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int code = !written ? writeError : !closed ? closeError : errno;
+        std::remove(temporary.c_str());
+        return fail(code);
     }
     return true;
 }

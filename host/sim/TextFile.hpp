@@ -5,7 +5,7 @@
 namespace hostsim {
 
 // Writes text as the whole file. Answers false with "cannot write WHAT PATH: reason" when the
-// file cannot be written completely.
+// file cannot be written completely; a file that was there then stays as it was.
 bool WriteTextFile(const std::string& path, const std::string& text, const std::string& what, std::string* error);
 
 }  // namespace hostsim

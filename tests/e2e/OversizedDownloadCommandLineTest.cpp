@@ -51,7 +51,7 @@ TEST_P(OversizedDownloadFromTheCommandLine, ImportsTheShippedCopiesWithinBounded
     EXPECT_NE(run.output.find("There was an error while downloading the composite data file.\n"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("The Porix catalogue has been imported."), std::string::npos) << run.output;
-    EXPECT_LT(run.peakKilobytes, MostKilobytes);
+    EXPECT_LT(run.peakResidentKilobytes, MostKilobytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,6 +50,17 @@ API_Attribute BrickRecord(GS::UniString* manufacturer, GS::UniString* descriptio
     return record;
 }
 
+// Creates the surfaces the brick names (its cut surface is the second), then the brick.
+GSErrCode CreateBrick(API_Attribute& brick)
+{
+    for (const char* name : {"Brick face", "Brick cut"}) {
+        API_Attribute surface = Record(API_MaterialID, name);
+        if (const GSErrCode created = Create(surface); created != NoError)
+            return created;
+    }
+    return Create(brick);
+}
+
 // How a lookup names the attribute it wants.
 struct Lookup : testsupport::NamedCase {
     std::function<void(API_Attr_Head&, const API_Attr_Head& created, const API_Attr_Head& layer)> setUp;
@@ -63,7 +74,7 @@ TEST_P(AttributeLookup, FindsByIndexThenGuidThenExactName)
     GS::UniString manufacturer("Porix");
     API_Attribute brick = BrickRecord(&manufacturer, nullptr);
     API_Attribute layer = Record(API_LayerID, "Walls");
-    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(CreateBrick(brick), NoError);
     ASSERT_EQ(Create(layer), NoError);
 
     API_Attribute read = Record(API_BuildingMaterialID);
@@ -450,7 +461,7 @@ TEST_F(Attributes, ModificationReplacesTheFieldsAndKeepsWhatNamesAndSortsTheAttr
     GS::UniString description("Block");
     API_Attribute brick = BrickRecord(&manufacturer, &description);
     API_Attribute other = Record(API_BuildingMaterialID, "Other");
-    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(CreateBrick(brick), NoError);
     ASSERT_EQ(Create(other), NoError);
     manufacturer = GS::UniString("changed after the call");
     const hostsim::Attribute& stored = host.GetProject().attributes["buildingMaterials"][0];
@@ -765,30 +776,36 @@ INSTANTIATE_TEST_SUITE_P(
              c.definition.skins[1].thickness = std::numeric_limits<double>::infinity();
              c.definition.totalThickness = std::numeric_limits<double>::infinity();
          }},
+        {{"NegativeBuildingMaterial"},
+         [](CompositeCall& c) { c.definition.skins[2].buildingMaterial = API_AttributeIndex(-5); }},
         {{"OutsideAnUndoableCommand"}, [](CompositeCall& c) { c.inCommand = false; }, APIERR_NEEDSUNDOSCOPE},
     }),
     testsupport::CaseName());
 
-// A real that is not finite: a real host stores none, and no project file could hold it.
-struct NonFiniteCase : testsupport::NamedCase {
+// ---- Records the host does not store ----
+
+// A surface or building material that names a fill or surface the project does not have, or a
+// record holding a real that is not finite: a real host stores neither, and no project file could
+// hold them.
+struct BadRecord : testsupport::NamedCase {
     API_AttrTypeID type;
     std::function<void(API_Attribute&)> spoil;
 };
 
-class NonFiniteReal : public Attributes, public ::testing::WithParamInterface<NonFiniteCase> {};
+class RefusedRecord : public Attributes, public ::testing::WithParamInterface<BadRecord> {};
 
-TEST_P(NonFiniteReal, IsNeitherCreatedNorTakenByAModification)
+TEST_P(RefusedRecord, IsNeitherCreatedNorTakenByAModification)
 {
-    const NonFiniteCase& row = GetParam();
-    API_Attribute existing = Record(row.type, "Existing");
-    ASSERT_EQ(Create(existing), NoError);
+    API_Attribute existing = Record(GetParam().type, "Existing");
+    ASSERT_EQ(Create(existing), NoError) << "index 0 names none";
     const std::string before = hostsim::ProjectToJson(host.GetProject());
 
-    API_Attribute created = Record(row.type, "New");
-    row.spoil(created);
+    API_Attribute created = Record(GetParam().type, "New");
+    API_Attribute changed = Record(GetParam().type, "Existing");
+    changed.header.guid = existing.header.guid;
+    GetParam().spoil(created);
+    GetParam().spoil(changed);
     EXPECT_EQ(Create(created), APIERR_BADPARS);
-    API_Attribute changed = existing;
-    row.spoil(changed);
     EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&changed, nullptr); }), APIERR_BADPARS);
     EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
 }
@@ -796,15 +813,67 @@ TEST_P(NonFiniteReal, IsNeitherCreatedNorTakenByAModification)
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    Attributes, NonFiniteReal,
-    ::testing::ValuesIn(std::vector<NonFiniteCase>{
-        {{"TextureHeight"}, API_MaterialID, [](API_Attribute& a) { a.material.texture.ySize = Infinity; }},
-        {{"SurfaceColour"}, API_MaterialID, [](API_Attribute& a) { a.material.surfaceColor.green = std::nan(""); }},
-        {{"Density"}, API_BuildingMaterialID, [](API_Attribute& a) { a.buildingMaterial.density = -Infinity; }},
-        {{"FillSpacing"}, API_FilltypeID, [](API_Attribute& a) { a.filltype.ySpacing = std::nan(""); }},
-        {{"LinePeriod"}, API_LinetypeID, [](API_Attribute& a) { a.linetype.period = Infinity; }},
+    Attributes, RefusedRecord,
+    ::testing::ValuesIn(std::vector<BadRecord>{
+        {{"SurfaceOfAnUnknownFill"},
+         API_MaterialID,
+         [](API_Attribute& a) { a.material.vectorialFill = API_AttributeIndex(2); }},
+        {{"SurfaceOfANegativeFill"},
+         API_MaterialID,
+         [](API_Attribute& a) { a.material.vectorialFill = API_AttributeIndex(-1); }},
+        {{"BuildingMaterialOfAnUnknownCutFill"},
+         API_BuildingMaterialID,
+         [](API_Attribute& a) { a.buildingMaterial.cutFill = API_AttributeIndex(2); }},
+        {{"BuildingMaterialOfAnUnknownCutSurface"},
+         API_BuildingMaterialID,
+         [](API_Attribute& a) {
+             a.buildingMaterial.cutFill = API_AttributeIndex(1);
+             a.buildingMaterial.cutSurface = API_AttributeIndex(1);
+         }},
+        {{"InfiniteTextureHeight"}, API_MaterialID, [](API_Attribute& a) { a.material.texture.ySize = Infinity; }},
+        {{"SurfaceColourNaN"}, API_MaterialID, [](API_Attribute& a) { a.material.surfaceColor.green = std::nan(""); }},
+        {{"InfiniteDensity"}, API_BuildingMaterialID, [](API_Attribute& a) { a.buildingMaterial.density = -Infinity; }},
+        {{"FillSpacingNaN"}, API_FilltypeID, [](API_Attribute& a) { a.filltype.ySpacing = std::nan(""); }},
+        {{"InfiniteLinePeriod"}, API_LinetypeID, [](API_Attribute& a) { a.linetype.period = Infinity; }},
     }),
     testsupport::CaseName());
+
+// A deletion would leave another attribute naming what the project no longer has: it is refused,
+// and what the host holds still saves to a file that opens.
+TEST_F(Composites, AnAttributeThatAnotherNamesIsNotDeleted)
+{
+    API_AttributeDefExt defs = CompositeHandles(BrickInsulationBrick());
+    API_Attribute wall = WallRecord("Wall", BrickInsulationBrick());
+    ASSERT_EQ(CreateExt(wall, &defs), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    API_Attribute glass = Record(API_MaterialID, "Glass");
+    glass.material.vectorialFill = API_AttributeIndex(1);
+    ASSERT_EQ(Create(glass), NoError);
+    API_Attribute clay = Record(API_BuildingMaterialID, "Clay");
+    clay.buildingMaterial.cutFill = API_AttributeIndex(1);
+    clay.buildingMaterial.cutSurface = glass.header.index;
+    ASSERT_EQ(Create(clay), NoError);
+    const std::string before = hostsim::ProjectToJson(host.GetProject());
+
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_BuildingMaterialID, {3, 2}); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_LinetypeID, {2}); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_FilltypeID, {1}); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(glass.header); }), APIERR_REFERENCEEXIST);
+    EXPECT_EQ(hostsim::ProjectToJson(host.GetProject()), before);
+
+    const testsupport::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(host.GetProject(), folder / "project.json", &error)) << error;
+    hostsim::Project loaded;
+    EXPECT_TRUE(hostsim::LoadProject(folder / "project.json", &loaded, &error)) << error;
+
+    // Once nothing names them, they go.
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(clay.header); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(glass.header); }), NoError);
+    EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Delete(wall.header); }), NoError);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_BuildingMaterialID, {2}); }), NoError);
+    EXPECT_EQ(InCommand([] { return DeleteByIndexes(API_LinetypeID, {2}); }), NoError);
+}
 
 // ---- Classification and property values ----
 
@@ -812,7 +881,7 @@ class AttributeProperties : public Attributes {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Create(brick), NoError);
+        ASSERT_EQ(CreateBrick(brick), NoError);
         API_ClassificationSystem system;
         system.name = "Porix";
         API_ClassificationSystem second;
@@ -934,7 +1003,7 @@ TEST_F(Attributes, FoldersAreMadeUnderTheirParentListedByAppendingAndFilledByMov
 
     API_Attribute brick = BrickRecord(nullptr, nullptr);
     API_Attribute layer = Record(API_LayerID, "Walls");
-    ASSERT_EQ(Create(brick), NoError);
+    ASSERT_EQ(CreateBrick(brick), NoError);
     ASSERT_EQ(Create(layer), NoError);
     GS::Array<API_Guid> ids;
     ids.Push(brick.header.guid);

@@ -1,6 +1,7 @@
 // The command-line host as a user meets it when something is wrong: bad input gives one line on
 // standard error and exit status 2; a command that fails gives one line and status 1.
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     testsupport::WriteFile(scratch / "repeated-guid.json", R"({"hostVersion": )" + std::to_string(input.hostVersion) +
                                                                R"(, "attributes": {"layers": [)" + layer +
                                                                R"(], "lineTypes": [)" + layer + "]}}");
+    testsupport::WriteFile(scratch / "lone-surrogate.json", R"({"hostVersion": 27, "libraries": [{"path": "\uDC00"}]})");
+    testsupport::WriteFile(scratch / "nul.json", std::string("{\"hostVersion\": 27}\0garbage", 26));
+    testsupport::WriteFile(scratch / "partial-bom.json", "\xEF\xBB{\"hostVersion\": 27}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
     std::filesystem::create_directory(scratch / "empty");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
@@ -98,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"BundleThatIsNoSharedObject", {"{scratch}/fake"}, "cannot load "},
         {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}, "cannot read project file "},
         {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}, "is not valid JSON"},
+        {"ProjectFileWithALoneSurrogate", {"--project", "{scratch}/lone-surrogate.json", "{addons}"}, "is not valid JSON"},
+        {"ProjectFileWithANulByte", {"--project", "{scratch}/nul.json", "{addons}"}, "is not valid JSON (offset 19"},
+        {"ProjectFileWithAPartialByteOrderMark",
+         {"--project", "{scratch}/partial-bom.json", "{addons}"},
+         "is not valid JSON (offset 0"},
         {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}, "Is a directory"},
         {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}, "this is host"},
         {"ProjectThatNamesNoHost",
@@ -157,6 +166,7 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     layer.guid = hostsim::MakeHostGuid(77);
     layer.name = "Kept layer";
     project.attributes["layers"].push_back(layer);
+    project.attributeFolders.push_back({"layers", {"Porix"}, hostsim::MakeHostGuid(86)});
     project.attributeFolders.push_back({"layers", {"Porix", "Kept"}, hostsim::MakeHostGuid(85)});
     project.attributes["layers"][0].folder = {"Porix", "Kept"};
     hostsim::ClassificationItem child{hostsim::MakeHostGuid(80), "W.1", "", "", {}};
@@ -182,7 +192,8 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("  attribute folders: 1\n    layers /Porix/Kept: 1 attributes\n"), std::string::npos)
+    EXPECT_NE(run.output.find("  attribute folders: 2\n    layers /Porix: 0 attributes\n    layers /Porix/Kept: 1 attributes\n"),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("  classification items: 3 in 1 systems\n    Porix classes: 2 root items\n"),
               std::string::npos)
@@ -204,6 +215,33 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
         EXPECT_TRUE(log[member].IsArray()) << member;
     }
     EXPECT_FALSE(log["calls"].Empty()) << "loading the add-on calls the host";
+}
+
+// A project file nested far too deep is refused as the parse meets the depth: holding the file is
+// all it costs, not a value for each of its brackets.
+TEST(CommandLineHost, RefusesADeeplyNestedProjectWithoutMemoryBeyondTheFile)
+{
+    TempFolder scratch;
+    const std::string path = scratch / "deep.json";
+    {
+        // Written in pieces: the child's peak counts what this process holds when it forks.
+        std::ofstream file(path, std::ios::binary);
+        const std::string piece(1 << 20, '[');
+        for (int i = 0; i < 100; ++i)
+            file << piece;
+        ASSERT_TRUE(file.good());
+    }
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(),
+                                                {"--project", path, testsupport::Bundle().addOnFolder}, scratch);
+    EXPECT_EQ(run.status, 2) << run.errors;
+    const std::vector<std::string> lines = Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_NE(lines[0].find("deep.json nests arrays and objects more than 128 deep"), std::string::npos) << run.errors;
+    // The 100 MB of text, the program and room to spare: about 110 MB, and 160 MB under
+    // AddressSanitizer (the text is one allocation, with its shadow); parsing into values first took
+    // 2.6 GB.
+    EXPECT_GT(run.peakResidentKilobytes, 0);
+    EXPECT_LT(run.peakResidentKilobytes, 300 * 1024);
 }
 
 // The host itself is fine, but a command fails: one line that names the command and says why,

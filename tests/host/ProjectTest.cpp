@@ -1,6 +1,12 @@
 // The simulated host's project file: what is saved reads back the same, type data the host does
 // not model survives, and a broken file is refused with a reason instead of taking the host down.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <iomanip>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -207,10 +213,10 @@ Project RichProject()
     material.manufacturer = "Porix \"Werk\"";
     material.description = "Plan block\nline two";
     material.connectionPriority = 12;
-    material.cutFill = 3;
+    material.cutFill = 2;
     material.cutFillPen = 5;
     material.cutFillBackgroundPen = -1;
-    material.cutSurface = 4;
+    material.cutSurface = 1;
     material.cutSurfaceSetting = 1;
     material.thermalConductivity = 0.08;
     material.density = 350.1;
@@ -224,6 +230,13 @@ Project RichProject()
     brick.propertyValues[MakeHostGuid(10)] = PropertyVariant{PropertyValueType::Real, 0, 0.3, false, "", {}};
     brick.propertyValues[MakeHostGuid(13)] = PropertyVariant{PropertyValueType::String, 0, 0.0, false, "raw", {}};
     project.attributes["buildingMaterials"].push_back(brick);
+    // Without a cut fill or surface: index 0 names none.
+    Attribute mortar;
+    mortar.index = 9;
+    mortar.guid = MakeHostGuid(26);
+    mortar.name = "Mortar";
+    mortar.fields = BuildingMaterialFields{};
+    project.attributes["buildingMaterials"].push_back(mortar);
     Attribute layer;
     layer.index = 2;
     layer.guid = MakeHostGuid(2);
@@ -318,6 +331,7 @@ Project RichProject()
     beam.fields = profile;
     project.attributes["profiles"].push_back(beam);
 
+    project.attributeFolders.push_back({"buildingMaterials", {"Porix"}, MakeHostGuid(27)});
     project.attributeFolders.push_back({"buildingMaterials", {"Porix", "Walls"}, MakeHostGuid(3)});
 
     ClassificationItem grandchild{MakeHostGuid(6), "W.1.1", "Brick wall", "", {}};
@@ -395,6 +409,229 @@ TEST(ProjectFile, SavedProjectReadsBackTheSame)
         EXPECT_EQ(ProjectToJson(loaded), ProjectToJson(original));
     }
 }
+
+// ---- Values at their extremes ----
+
+using Real = std::numeric_limits<double>;
+
+SurfaceFields& SurfaceOf(Project& project, std::size_t position)
+{
+    return std::get<SurfaceFields>(project.attributes["surfaces"][position].fields);
+}
+
+BuildingMaterialFields& MaterialOf(Project& project, std::size_t position)
+{
+    return std::get<BuildingMaterialFields>(project.attributes["buildingMaterials"][position].fields);
+}
+
+ProfileFields& ProfileOf(Project& project, std::size_t position)
+{
+    return std::get<ProfileFields>(project.attributes["profiles"][position].fields);
+}
+
+FillFields& FillOf(Project& project, std::size_t position)
+{
+    return std::get<FillFields>(project.attributes["fills"][position].fields);
+}
+
+// One change to the rich project.
+struct ProjectChange : testsupport::NamedCase {
+    std::function<void(Project&)> change;
+    std::string place;  // for a project that cannot be saved: what follows "cannot write "
+};
+
+class ProjectAtExtremes : public ::testing::TestWithParam<ProjectChange> {};
+
+// Whatever the host can hold, it saves, opens again and saves to the same bytes.
+TEST_P(ProjectAtExtremes, SavesOpensAndSavesAgainToTheSameBytes)
+{
+    Project project = RichProject();
+    GetParam().change(project);
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(SaveProject(project, folder / "first.json", &error)) << error;
+    Project loaded;
+    ASSERT_TRUE(LoadProject(folder / "first.json", &loaded, &error)) << error;
+    EXPECT_EQ(Describe(loaded), Describe(project));
+    ASSERT_TRUE(SaveProject(loaded, folder / "second.json", &error)) << error;
+    EXPECT_EQ(testsupport::ReadFile(folder / "second.json"), testsupport::ReadFile(folder / "first.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, ProjectAtExtremes,
+    ::testing::ValuesIn(std::vector<ProjectChange>{
+        {{"LargestAndSmallestReals"},
+         [](Project& p) {
+             p.pens[0].red = Real::max();
+             p.pens[0].green = Real::lowest();
+             p.pens[0].blue = Real::min();
+             p.pens[0].width = -Real::min();
+             SurfaceOf(p, 0).texture.xSize = Real::max();
+             FillOf(p, 1).lines[0].parts = {Real::max(), Real::lowest(), Real::min(), 1e-300, 0.1};
+             ProfileOf(p, 0).hatches[0].contour[1] = {Real::lowest(), Real::max()};
+             MaterialOf(p, 0).density = Real::max();
+             p.attributes["buildingMaterials"][0].propertyValues[MakeHostGuid(10)].real = Real::lowest();
+             p.propertyGroups[0].definitions[0].defaultValue->real = Real::min();
+         },
+         ""},
+        {{"Denormals"},
+         [](Project& p) {
+             p.pens[1].red = Real::denorm_min();
+             p.pens[1].width = -Real::denorm_min();
+             SurfaceOf(p, 0).colour = {Real::denorm_min(), Real::min() - Real::denorm_min(), 1e-310};
+             FillOf(p, 1).angle = -1e-320;
+             ProfileOf(p, 0).hatches[2].arcs[0].angle = Real::denorm_min();
+             p.propertyGroups[0].definitions[0].defaultValue->real = -Real::denorm_min();
+         },
+         ""},
+        {{"NegativeZero"},
+         [](Project& p) {
+             p.pens[2].blue = -0.0;
+             SurfaceOf(p, 0).texture.ySize = -0.0;
+             SurfaceOf(p, 0).specularColour.green = -0.0;
+             FillOf(p, 1).lines[0].parts = {-0.0, 0.0};
+             ProfileOf(p, 0).lines[0].end = {-0.0, -0.0};
+             MaterialOf(p, 0).embodiedCarbon = -0.0;
+             p.attributes["buildingMaterials"][0].propertyValues[MakeHostGuid(10)].real = -0.0;
+         },
+         ""},
+        {{"WholeNumbersAtTheirExtremes"},
+         [](Project& p) {
+             p.attributes["layers"][0].fields = LayerFields{false, false, true, std::numeric_limits<Int32>::min()};
+             p.attributes["layers"][0].modiTime = std::numeric_limits<UInt64>::max();
+             p.attributes["fills"][1].index = std::numeric_limits<Int32>::max();
+             SurfaceOf(p, 0).vectorialFill = std::numeric_limits<Int32>::max();
+             SurfaceOf(p, 0).shine = std::numeric_limits<Int16>::max();
+             SurfaceOf(p, 0).fillPen = std::numeric_limits<Int16>::min();
+             SurfaceOf(p, 0).texture.status = std::numeric_limits<Int32>::min();
+             FillOf(p, 1).bitPattern = {0, 255, 0, 255, 0, 255, 0, 255};
+             MaterialOf(p, 0).cutFill = std::numeric_limits<Int32>::max();
+             MaterialOf(p, 0).connectionPriority = std::numeric_limits<Int32>::max();
+             p.pens.back().index = std::numeric_limits<Int16>::max();
+             p.hostVersion = std::numeric_limits<Int32>::max();
+             p.libraryParts[0].typeID = std::numeric_limits<Int32>::min();
+             p.propertyGroups[1].definitions[1].defaultValue->integer = std::numeric_limits<Int32>::max();
+         },
+         ""},
+        {{"LongestNames"},
+         [](Project& p) {
+             // 255 bytes, the most an attribute name holds, of two-byte characters and one more.
+             std::string name;
+             for (int i = 0; i < 127; ++i)
+                 name += "\xC3\xBC";
+             p.attributes["layers"][0].name = name + "x";
+             // 255 UTF-16 units, the most a texture name holds, of three-byte characters.
+             std::string texture;
+             for (int i = 0; i < 255; ++i)
+                 texture += "\xE2\x82\xAC";
+             SurfaceOf(p, 0).texture.name = texture;
+             MaterialOf(p, 0).description = std::string(100000, 'd');
+         },
+         ""},
+        {{"TextBeyondAscii"},
+         [](Project& p) {
+             // NUL, control characters, U+2028, the last characters of the first and of all planes.
+             const std::string text = std::string("a\0b\x01\x1F\x7F", 6) + "\xE2\x80\xA8\xEF\xBF\xBF\xF4\x8F\xBF\xBF";
+             p.attributes["surfaces"][0].name = text;
+             p.pens[0].description = text;
+             SurfaceOf(p, 0).texture.file = "/textures/\xF0\x9F\xA7\xB1.jpg";
+             MaterialOf(p, 0).manufacturer = text;
+             p.attributes["buildingMaterials"][0].folder = {"Porix", text};
+             p.attributeFolders[1].path = {"Porix", text};
+             p.classificationSystems[0].items[0].children[0].id = text;
+             p.attributes["buildingMaterials"][0].propertyValues[MakeHostGuid(13)].text = text;
+             p.propertyGroups[0].definitions[1].enumerationValues[1].display = text;
+             p.libraries[1].path = text;
+         },
+         ""},
+        {{"EditionDatesAtTheirExtremes"},
+         [](Project& p) {
+             p.classificationSystems[0].editionDate = {1, 1, 1};
+             p.classificationSystems[1].editionDate = {9999, 12, 31};
+         },
+         ""},
+    }),
+    testsupport::CaseName());
+
+class UnwritableProject : public ::testing::TestWithParam<ProjectChange> {};
+
+// A value JSON cannot hold fails the save with its place, and the file that was there stays.
+TEST_P(UnwritableProject, FailsTheSaveNamingThePlaceAndKeepsTheFileThatWasThere)
+{
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    std::string error;
+    ASSERT_TRUE(SaveProject(RichProject(), path, &error)) << error;
+    const std::string before = testsupport::ReadFile(path);
+
+    Project project = RichProject();
+    GetParam().change(project);
+    EXPECT_FALSE(SaveProject(project, path, &error));
+    EXPECT_EQ(error, "project file " + path + ": cannot write " + GetParam().place);
+    EXPECT_EQ(testsupport::ReadFile(path), before);
+    const auto files = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+    EXPECT_EQ(files, 1) << "nothing else is left in the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, UnwritableProject,
+    ::testing::ValuesIn(std::vector<ProjectChange>{
+        {{"TextureSizeInfinite"},
+         [](Project& p) { SurfaceOf(p, 0).texture.ySize = Real::infinity(); },
+         R"("attributes.surfaces[0].textureYSize" (not a finite number))"},
+        {{"PenWidthNaN"},
+         [](Project& p) { p.pens[3].width = Real::quiet_NaN(); },
+         R"("pens[3].width" (not a finite number))"},
+        {{"SurfaceColourNegativeInfinity"},
+         [](Project& p) { SurfaceOf(p, 0).colour.green = -Real::infinity(); },
+         R"("attributes.surfaces[0].colour[1]" (not a finite number))"},
+        {{"FillLinePartNaN"},
+         [](Project& p) { FillOf(p, 1).lines[0].parts[1] = Real::quiet_NaN(); },
+         R"("attributes.fills[1].lines[0].parts[1]" (not a finite number))"},
+        {{"LineItemRadiusInfinite"},
+         [](Project& p) {
+             std::get<LineTypeFields>(p.attributes["lineTypes"][2].fields).lineItems[1].radius = Real::infinity();
+         },
+         R"("attributes.lineTypes[2].lineItems[1].radius" (not a finite number))"},
+        {{"CompositeSkinThicknessNaN"},
+         [](Project& p) {
+             std::get<CompositeFields>(p.attributes["composites"][0].fields).skins[2].thickness = Real::quiet_NaN();
+         },
+         R"("attributes.composites[0].skins[2].thickness" (not a finite number))"},
+        {{"ProfileContourPointInfinite"},
+         [](Project& p) { ProfileOf(p, 0).hatches[0].contour[2].y = Real::infinity(); },
+         R"("attributes.profiles[0].hatches[0].contour[2][1]" (not a finite number))"},
+        {{"ProfileArcAngleNaN"},
+         [](Project& p) { ProfileOf(p, 0).hatches[2].arcs[0].angle = Real::quiet_NaN(); },
+         R"("attributes.profiles[0].hatches[2].arcs[0].angle" (not a finite number))"},
+        {{"BuildingMaterialDensityNaN"},
+         [](Project& p) { MaterialOf(p, 1).density = Real::quiet_NaN(); },
+         R"("attributes.buildingMaterials[1].density" (not a finite number))"},
+        {{"PropertyValueInfinite"},
+         [](Project& p) {
+             p.attributes["buildingMaterials"][0].propertyValues[MakeHostGuid(10)].real = Real::infinity();
+         },
+         R"("attributes.buildingMaterials[0].propertyValues[0].value" (not a finite number))"},
+        {{"DefaultValueNegativeInfinity"},
+         [](Project& p) { p.propertyGroups[0].definitions[0].defaultValue->real = -Real::infinity(); },
+         R"("propertyGroups[0].definitions[0].default.value" (not a finite number))"},
+        {{"NameWithALoneSurrogate"},
+         [](Project& p) { p.attributes["layers"][0].name = "\xED\xB0\x80"; },
+         R"("attributes.layers[0].name" (not UTF-8 text))"},
+        {{"FolderNameInLatin1"},
+         [](Project& p) { p.attributeFolders[1].path[1] = "W\xE4nde"; },
+         R"("attributeFolders[1].path[1]" (not UTF-8 text))"},
+        {{"ItemNameCutShort"},
+         [](Project& p) { p.classificationSystems[0].items[0].children[0].name = "Load\xC3"; },
+         R"("classificationSystems[0].items[0].children[0].name" (not UTF-8 text))"},
+        {{"EnumerationDisplayOfAStrayByte"},
+         [](Project& p) { p.propertyGroups[0].definitions[1].enumerationValues[1].display = "\xFF"; },
+         R"("propertyGroups[0].definitions[1].enumerationValues[1].display" (not UTF-8 text))"},
+        {{"LibraryPathInLatin1"},
+         [](Project& p) { p.libraries[1].path = "/projects/\xE9t\xE9"; },
+         R"("libraries[1].path" (not UTF-8 text))"},
+    }),
+    testsupport::CaseName());
 
 TEST(ProjectFile, MembersTheHostDoesNotModelSurviveASaveAsMembers)
 {
@@ -526,6 +763,32 @@ TEST(ProjectFile, SavingIntoAMissingFolderGivesAReason)
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 }
 
+// A write that stops halfway (here at a file size limit, as on a full disk) fails the save and
+// leaves the file that was there as it was, with nothing else beside it.
+TEST(ProjectFile, AWriteThatFailsHalfwayKeepsTheFileThatWasThere)
+{
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    std::string error;
+    ASSERT_TRUE(SaveProject(NewProject(HostVersion, ""), path, &error)) << error;
+    const std::string before = testsupport::ReadFile(path);
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{before.size() + 10, limit.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveProject(RichProject(), path, &error);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "cannot write project file " + path + ": File too large");
+    EXPECT_EQ(testsupport::ReadFile(path), before);
+    const auto files = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
+    EXPECT_EQ(files, 1) << "nothing else is left in the folder";
+}
+
 // ---- Broken project files ----
 
 const char* const ValidGuid = "484F5354-0000-4000-8000-000000000001";
@@ -557,6 +820,49 @@ std::string WithDefinitionMember(const std::string& member)
 {
     return R"({"propertyGroups": [{"guid": ")" + std::string(ValidGuid) + R"(", "definitions": [{"guid": ")" +
            std::string(ValidGuid) + R"(", )" + member + "}]}]}";
+}
+
+// A project whose line types, fills, surfaces and building materials each hold one attribute of
+// index 1, and where `type` holds one more (index 2) with the members given.
+std::string Referencing(const std::string& type, const std::string& members)
+{
+    int serial = 0;
+    const auto attribute = [&](int index, const std::string& more) {
+        ++serial;
+        return R"({"index": )" + std::to_string(index) + R"(, "guid": "484F5354-0000-4000-8000-0000000001)" +
+               (serial < 10 ? "0" : "") + std::to_string(serial) + R"(", "name": "A)" + std::to_string(serial) +
+               "\"" + more + "}";
+    };
+    std::string text;
+    for (const std::string each : {"lineTypes", "fills", "surfaces", "buildingMaterials", "composites", "profiles"}) {
+        std::string list = each == "composites" || each == "profiles" ? "" : attribute(1, "");
+        if (each == type)
+            list += (list.empty() ? "" : ", ") + attribute(2, ", " + members);
+        text += (text.empty() ? "" : ", ") + ("\"" + each + "\": [" + list + "]");
+    }
+    return R"({"attributes": {)" + text + "}}";
+}
+
+std::string CompositeOf(const std::string& skins, const std::string& lines, int skinCount = 1)
+{
+    return Referencing("composites", R"("skinCount": )" + std::to_string(skinCount) + R"(, "skins": )" + skins +
+                                         R"(, "lines": )" + lines);
+}
+
+// A guid that differs from ValidGuid.
+const char* const OtherGuid = "484F5354-0000-4000-8000-000000000002";
+
+std::string Guid(const char* guid)
+{
+    return std::string(R"("guid": ")") + guid + "\"";
+}
+
+// A project with `depth` nested arrays and objects, counting the project's own object.
+std::string NestedTo(std::size_t depth)
+{
+    const std::size_t arrays = depth - 4;  // the project, "attributes", "layers" and the layer
+    return WithAttribute("layers", AttributeMembers("", "") + R"(, "deep": )" + std::string(arrays, '[') +
+                                       std::string(arrays, ']'));
 }
 
 struct BrokenFile : testsupport::NamedCase {
@@ -690,6 +996,92 @@ std::vector<BrokenFile> BrokenFiles()
         {"LibraryTypeMissing", R"({"libraries": [{"path": "/x"}]})", R"("libraries[0].type" is missing)"},
         {"LibraryPartsObject", R"({"libraryParts": {}})", R"("libraryParts" must be an array)"},
         {"DeeplyNested", DeeplyNested(), "nests arrays and objects more than"},
+        {"NestedOneBeyondTheLimit", NestedTo(129), "nests arrays and objects more than 128 deep"},
+        // What the parser lets pass, but no writer gives back.
+        {"LoneLowSurrogate", R"({"libraries": [{"path": "\uDC00", "type": "local"}]})",
+         "a string holds half of a surrogate pair)"},
+        {"LoneLowSurrogateInAName", R"({"\uDC00": 1})", "is not valid JSON"},
+        {"SurrogatesInTheWrongOrder", R"({"libraries": [{"path": "\uDC00\uD800", "type": "local"}]})",
+         "is not valid JSON"},
+        {"LoneHighSurrogate", R"({"libraries": [{"path": "a\uD800", "type": "local"}]})", "is not valid JSON"},
+        {"NulAfterTheProject", std::string("{}\0{\"hostVersion\": \"x\"}", 23), "is not valid JSON (offset 2: a NUL byte)"},
+        {"NulInAString", std::string("{\"libraries\": [{\"path\": \"a\0b\", \"type\": \"local\"}]}", 49),
+         "is not valid JSON (offset 26: a NUL byte)"},
+        {"ByteOrderMarkCutShort", "\xEF\xBB{}", "is not valid JSON (offset 0: an incomplete byte-order mark)"},
+        {"ByteOrderMarkOfOneByte", "\xEF{}", "is not valid JSON (offset 0: an incomplete byte-order mark)"},
+        // Attributes that name attributes the project does not have.
+        {"SkinOfAnUnknownBuildingMaterial", CompositeOf(R"([{"buildingMaterial": 999}])", R"([{"lineType": 1}, {"lineType": 1}])"),
+         R"("attributes.composites[0].skins[0].buildingMaterial" names building material 999, which the project )"
+         R"(does not have)"},
+        {"SkinOfBuildingMaterialZero",
+         CompositeOf(R"([{"buildingMaterial": 0}])", R"([{"lineType": 1}, {"lineType": 1}])"),
+         R"("attributes.composites[0].skins[0].buildingMaterial" names building material 0,)"},
+        {"SkinOfANegativeBuildingMaterial",
+         CompositeOf(R"([{"buildingMaterial": 1}, {"buildingMaterial": -5}])",
+                     R"([{"lineType": 1}, {"lineType": 1}, {"lineType": 1}])", 2),
+         R"("attributes.composites[0].skins[1].buildingMaterial" names building material -5,)"},
+        {"CompositeLineOfAnUnknownLineType",
+         CompositeOf(R"([{"buildingMaterial": 1}])", R"([{"lineType": 1}, {"lineType": 77}])"),
+         R"("attributes.composites[0].lines[1].lineType" names line type 77,)"},
+        {"SkinCountThatIsNotTheSkins",
+         CompositeOf(R"([{"buildingMaterial": 1}])", R"([{"lineType": 1}, {"lineType": 1}])", 2),
+         R"("attributes.composites[0].skinCount" is 2, but the composite has 1 skins)"},
+        {"SurfaceOfAnUnknownFill", Referencing("surfaces", R"("vectorialFill": 5)"),
+         R"("attributes.surfaces[1].vectorialFill" names fill 5, which the project does not have)"},
+        {"SurfaceOfANegativeFill", Referencing("surfaces", R"("vectorialFill": -1)"),
+         R"("attributes.surfaces[1].vectorialFill" names fill -1,)"},
+        {"BuildingMaterialOfAnUnknownCutFill", Referencing("buildingMaterials", R"("cutFill": 4)"),
+         R"("attributes.buildingMaterials[1].cutFill" names fill 4,)"},
+        {"BuildingMaterialOfAnUnknownCutSurface", Referencing("buildingMaterials", R"("cutFill": 1, "cutSurface": 3)"),
+         R"("attributes.buildingMaterials[1].cutSurface" names surface 3,)"},
+        {"ProfileHatchOfAnUnknownBuildingMaterial",
+         Referencing("profiles", R"("hatches": [{"buildingMaterial": 1}, {"buildingMaterial": 2}])"),
+         R"("attributes.profiles[0].hatches[1].buildingMaterial" names building material 2,)"},
+        {"ProfileLineOfLineTypeZero", Referencing("profiles", R"("imageLines": [{"lineType": 1}, {"lineType": 0}])"),
+         R"("attributes.profiles[0].imageLines[1].lineType" names line type 0,)"},
+        // Folders the folder list does not hold.
+        {"AttributeInAMissingFolder",
+         R"({"attributes": {"layers": [{)" + AttributeMembers("folder", R"(["Porix", "Walls"])") +
+             R"(}]}, "attributeFolders": [{"attributeType": "layers", "path": ["Porix"], )" + Guid(OtherGuid) + "}]}",
+         R"("attributes.layers[0].folder" names a folder that is not in "attributeFolders")"},
+        {"AttributeInAFolderOfAnotherType",
+         R"({"attributes": {"layers": [{)" + AttributeMembers("folder", R"(["Porix"])") +
+             R"(}]}, "attributeFolders": [{"attributeType": "fills", "path": ["Porix"], )" + Guid(OtherGuid) + "}]}",
+         R"("attributes.layers[0].folder" names a folder that is not in "attributeFolders")"},
+        {"FolderInAMissingFolder",
+         R"({"attributeFolders": [{"attributeType": "layers", "path": ["Porix"], )" + Guid(ValidGuid) +
+             R"(}, {"attributeType": "layers", "path": ["Porix", "Walls", "Inner"], )" + Guid(OtherGuid) + "}]}",
+         R"("attributeFolders[1].path" lies in a folder that is not in "attributeFolders")"},
+        // Two things of one kind with one GUID.
+        {"ClassificationSystemsOfOneGuid",
+         R"({"classificationSystems": [{)" + Guid(ValidGuid) + R"(, "name": "A"}, {)" + Guid(ValidGuid) +
+             R"(, "name": "B"}]})",
+         R"("classificationSystems[1]" ("B") has the GUID of "classificationSystems[0]" ("A"))"},
+        {"ClassificationItemOfItsSystemsGuid",
+         R"({"classificationSystems": [{)" + Guid(ValidGuid) + R"(, "name": "A", "items": [{)" + Guid(ValidGuid) +
+             R"(, "name": "W"}]}]})",
+         R"("classificationSystems[0].items[0]" ("W") has the GUID of "classificationSystems[0]" ("A"))"},
+        {"ClassificationItemsOfOneGuid",
+         R"({"classificationSystems": [{)" + Guid(ValidGuid) + R"(, "items": [{)" + Guid(OtherGuid) +
+             R"(, "children": [{"guid": "484F5354-0000-4000-8000-000000000003"}]}]}, {"guid": )"
+             R"("484F5354-0000-4000-8000-000000000004", "items": [{"guid": "484F5354-0000-4000-8000-000000000003"}]}]})",
+         R"("classificationSystems[1].items[0]" has the GUID of "classificationSystems[0].items[0].children[0]")"},
+        {"PropertyGroupsOfOneGuid",
+         R"({"propertyGroups": [{)" + Guid(ValidGuid) + R"(, "name": "A"}, {)" + Guid(ValidGuid) + "}]}",
+         R"("propertyGroups[1]" has the GUID of "propertyGroups[0]" ("A"))"},
+        {"PropertyDefinitionsOfOneGuid",
+         R"({"propertyGroups": [{)" + Guid(ValidGuid) + R"(, "definitions": [{)" + Guid(OtherGuid) +
+             R"(, "name": "D"}]}, {"guid": "484F5354-0000-4000-8000-000000000003", "definitions": [{)" +
+             Guid(OtherGuid) + R"(, "name": "E"}]}]})",
+         R"("propertyGroups[1].definitions[0]" ("E") has the GUID of "propertyGroups[0].definitions[0]" ("D"))"},
+        {"AttributeFoldersOfOneGuid",
+         R"({"attributeFolders": [{"attributeType": "layers", "path": ["A"], )" + Guid(ValidGuid) +
+             R"(}, {"attributeType": "fills", "path": ["A"], )" + Guid(ValidGuid) + "}]}",
+         R"("attributeFolders[1]" has the GUID of "attributeFolders[0]")"},
+        {"LibraryPartsOfOneGuid",
+         R"({"libraryParts": [{)" + Guid(ValidGuid) + R"(, "name": "Door"}, {)" + Guid(ValidGuid) +
+             R"(, "name": "Window"}]})",
+         R"("libraryParts[1]" ("Window") has the GUID of "libraryParts[0]" ("Door"))"},
     };
 }
 
@@ -722,5 +1114,44 @@ TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectFile, BrokenProjectFile, ::testing::ValuesIn(BrokenFiles()), testsupport::CaseName());
+
+// Files that are close to the refused ones and open.
+struct OpenedFile : testsupport::NamedCase {
+    std::string contents;
+};
+
+class OddButFineProjectFile : public ::testing::TestWithParam<OpenedFile> {};
+
+TEST_P(OddButFineProjectFile, Opens)
+{
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    testsupport::WriteFile(path, GetParam().contents);
+    Project project;
+    std::string error;
+    EXPECT_TRUE(LoadProject(path, &project, &error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, OddButFineProjectFile,
+    ::testing::ValuesIn(std::vector<OpenedFile>{
+        {{"WholeByteOrderMark"}, "\xEF\xBB\xBF{\"hostVersion\": 27}"},
+        {{"NestedToTheLimit"}, NestedTo(128)},
+        {{"SurrogatePairAndEscapedNul"}, R"({"libraries": [{"path": "\uD83E\uDDF1\u0000", "type": "local"}]})"},
+        {{"SurfaceWithoutAFill"}, Referencing("surfaces", R"("vectorialFill": 0)")},
+        {{"BuildingMaterialWithoutCutFillOrSurface"}, Referencing("buildingMaterials", R"("cutFill": 0, "cutSurface": 0)")},
+        {{"ReferencesThatAreThere"},
+         CompositeOf(R"([{"buildingMaterial": 1}, {"buildingMaterial": 1}])",
+                     R"([{"lineType": 1}, {"lineType": 1}, {"lineType": 1}])", 2)},
+        {{"FoldersInTheirParents"},
+         R"({"attributes": {"layers": [{)" + AttributeMembers("folder", R"(["Porix", "Walls"])") +
+             R"(}]}, "attributeFolders": [{"attributeType": "layers", "path": ["Porix", "Walls"], )" + Guid(ValidGuid) +
+             R"(}, {"attributeType": "layers", "path": ["Porix"], )" + Guid(OtherGuid) + "}]}"},
+        {{"OneGuidForThingsOfDifferentKinds"},
+         R"({"classificationSystems": [{)" + Guid(ValidGuid) + R"(}], "propertyGroups": [{)" + Guid(ValidGuid) +
+             R"(}], "attributeFolders": [{"attributeType": "layers", "path": ["A"], )" + Guid(ValidGuid) +
+             R"(}], "libraryParts": [{)" + Guid(ValidGuid) + "}]}"},
+    }),
+    testsupport::CaseName());
 
 }  // namespace
