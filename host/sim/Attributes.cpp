@@ -80,7 +80,8 @@ bool NameFromRecord(const API_Attr_Head& head, std::string* name)
         *name = head.uniStringNamePtr->ToUtf8();
     else
         name->assign(head.name, strnlen(head.name, sizeof head.name));
-    return name->size() < sizeof head.name;
+    // The 8-bit field is UTF-8 (character code 0); other bytes are no name the project can keep.
+    return name->size() < sizeof head.name && IsUnicodeText(*name);
 }
 
 template <std::size_t N>
@@ -1089,7 +1090,7 @@ GSErrCode Host::SetAttributeProperty(const API_Attr_Head& head, const API_Proper
     PropertyVariant value;
     if (property.value.variantStatus != API_VariantStatusNormal ||
         VariantFromRecord(property.value.singleVariant.variant, &value) != NoError ||
-        value.type != definition->valueType)
+        value.type != definition->valueType || !IsUsable(value))
         return APIERR_BADPARS;
     attribute->propertyValues[definition->guid] = std::move(value);
     return NoError;

@@ -27,13 +27,18 @@ API_Guid ToRecord(const GS::Guid& guid)
 
 // ---- Finding things in the project ----
 
+// The item of `guid` among `items` and their children; `level` (when given) becomes its level,
+// `items` being at `first`.
 template <typename Items>
-auto FindItem(Items& items, const GS::Guid& guid) -> decltype(&items.front())
+auto FindItem(Items& items, const GS::Guid& guid, int* level = nullptr, int first = 1) -> decltype(&items.front())
 {
     for (auto& item : items) {
-        if (item.guid == guid)
+        if (item.guid == guid) {
+            if (level != nullptr)
+                *level = first;
             return &item;
-        if (auto found = FindItem(item.children, guid))
+        }
+        if (auto found = FindItem(item.children, guid, level, first + 1))
             return found;
     }
     return nullptr;
@@ -289,11 +294,15 @@ bool IsEnumeration(PropertyCollectionType type)
            type == PropertyCollectionType::MultipleChoiceEnumeration;
 }
 
+}  // namespace
+
 bool IsUsable(const PropertyVariant& value)
 {
     return !(value.type == PropertyValueType::Real && !std::isfinite(value.real)) &&
            !(value.type == PropertyValueType::Guid && value.guid.IsNull());
 }
+
+namespace {
 
 // What a valid definition of the project holds beyond its own fields: a default of its value
 // type, availability for items that exist, and enumeration values only for an enumeration, each
@@ -413,8 +422,10 @@ GSErrCode Host::CreateClassificationItem(API_ClassificationItem& item, const API
         return APIERR_BADPARS;
     std::vector<ClassificationItem>* siblings = &system->items;
     if (parentGuid != APINULLGuid) {
-        ClassificationItem* parent = FindItem(system->items, FromRecord(parentGuid));
-        if (parent == nullptr)
+        // An item below the deepest level a project file holds could not be saved.
+        int level = 0;
+        ClassificationItem* parent = FindItem(system->items, FromRecord(parentGuid), &level);
+        if (parent == nullptr || level >= kDeepestItemLevel)
             return APIERR_BADPARS;
         siblings = &parent->children;
     }

@@ -320,6 +320,8 @@ GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
         entry.injected = true;
         entry.result = APIERR_GENERAL;
         host::TheJournal().Add(entry);
+        if (ReleasesUnderFault(name))
+            service();
         throw;
     }
     if (fault) {

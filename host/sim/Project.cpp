@@ -21,7 +21,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -38,9 +37,7 @@ using JsonValue = rapidjson::Value;
 constexpr unsigned kParseFlags =
     rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
 
-// Copying type data and reading classification items recurse once per level of the file, so
-// LoadProject refuses deeper files, as the parse meets them; no real project nests nearly this deep.
-constexpr int kMaxNesting = 128;
+constexpr int kMaxNesting = kDeepestProjectNesting;
 
 // Above any serial a run hands out, so the GUIDs of a new project's default content never meet
 // the ones the run creates.
@@ -802,8 +799,9 @@ bool ParseProjectText(const std::string& text, rapidjson::Document* document, st
         *what = "is not valid JSON (offset " + std::to_string(offset) + ": " + why + ")";
         return false;
     };
-    // The parser skips a byte-order mark cut short as well as a whole one.
-    if (!text.empty() && text[0] == '\xEF' && text.compare(0, 3, "\xEF\xBB\xBF") != 0)
+    // A whole byte-order mark is skipped here; any other byte of one is where no JSON may be.
+    const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    if (start == 0 && !text.empty() && text[0] == '\xEF')
         return invalid(0, "an incomplete byte-order mark");
     // The parser takes a NUL byte for the end of the text and would never see what follows it.
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
@@ -812,8 +810,7 @@ bool ParseProjectText(const std::string& text, rapidjson::Document* document, st
     CheckedBuilder::Stop stop = CheckedBuilder::Stop::None;
     const auto parse = [&](rapidjson::Document& target) {
         CheckedBuilder builder(target);
-        rapidjson::MemoryStream memory(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(memory);
+        rapidjson::MemoryStream in(text.data() + start, text.size() - start);
         rapidjson::Reader reader;
         result = reader.Parse<kParseFlags>(in, builder);
         stop = builder.Stopped();
@@ -1718,16 +1715,24 @@ bool ReadWholeFile(const std::string& path, std::string* contents, std::string* 
         *error = "cannot read project file " + path + ": " + std::strerror(errno);
         return false;
     }
-    // Room for the whole file at once: growing it by doubling would briefly hold it twice or more.
-    struct stat status {};
-    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        contents->reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents->append(buffer, count);
-    // A folder opens fine and only fails on the first read.
-    const int readError = std::ferror(file) ? errno : 0;
+    int readError = 0;
+    try {
+        // Room for the whole file at once: growing it by doubling would briefly hold it twice or more.
+        struct stat status {};
+        if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+            contents->reserve(static_cast<std::size_t>(status.st_size));
+        char buffer[65536];
+        std::size_t count = 0;
+        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            contents->append(buffer, count);
+        // A folder opens fine and only fails on the first read.
+        readError = std::ferror(file) ? errno : 0;
+    } catch (const std::exception&) {
+        std::fclose(file);
+        contents->clear();
+        *error = "cannot read project file " + path + ": it is too large to hold in memory";
+        return false;
+    }
     std::fclose(file);
     if (readError != 0) {
         *error = "cannot read project file " + path + ": " + std::strerror(readError);
@@ -2237,6 +2242,11 @@ std::string ProjectToJson(const Project& project)
 {
     std::string failure;
     return WriteProject(project, &failure);
+}
+
+bool IsUnicodeText(const std::string& text)
+{
+    return IsUtf8(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
 bool LoadProject(const std::string& path, Project* project, std::string* error)

@@ -419,6 +419,18 @@ private:
 // embedded library (at libraryFolder, when given).
 Project NewProject(Int32 hostVersion, const std::string& libraryFolder);
 
+// How deep a project file nests arrays and objects at most: copying type data and reading
+// classification items recurse once per level, so the reader refuses deeper files as the parse meets
+// them; no real project nests nearly this deep.
+constexpr int kDeepestProjectNesting = 128;
+// The deepest level of a classification item (a system's root items are level 1) that a project
+// file holds: below the top object, "classificationSystems", a system and its "items", each level
+// nests an item and its "children".
+constexpr int kDeepestItemLevel = (kDeepestProjectNesting - 4) / 2;
+
+// Whether the bytes are text a project file can hold: UTF-8 without surrogate code points.
+bool IsUnicodeText(const std::string& text);
+
 // Reads a project file. Answers false with a one-line reason when the file cannot be read or is
 // not a project, or holds what the host could not have saved: text that is not Unicode, nesting
 // deeper than the host reads, an attribute that names one the project does not have, a folder

@@ -12,5 +12,7 @@ API_VariantType TypeToRecord(PropertyValueType type);
 // Only the member that the type names carries the value.
 API_Variant VariantToRecord(const PropertyVariant& variant);
 API_PropertyDefinition DefinitionToRecord(const PropertyDefinition& definition, const GS::Guid& groupGuid);
+// Whether a value is one the project keeps: no real that is not finite, no all-zero GUID.
+bool IsUsable(const PropertyVariant& value);
 
 }  // namespace hostsim

@@ -1,4 +1,5 @@
 #include "PropertyXml.hpp"
+#include "Project.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -54,11 +55,14 @@ private:
                Fail(Place(node.parent()) + " may not hold " + Place(node) + " (only " + name + ")");
     }
 
-    // Refuses an attribute of `node` that is not among `known`, or one given twice.
+    // Refuses an attribute of `node` that is not among `known`, one given twice, and one whose value
+    // is no Unicode text (a character reference such as &#xD800; decodes to bytes no project keeps).
     bool OnlyAttributes(pugi::xml_node node, std::initializer_list<const char*> known)
     {
         std::set<std::string> seen;
         for (pugi::xml_attribute attribute : node.attributes()) {
+            if (!IsUnicodeText(attribute.value()))
+                return Fail(std::string("<") + node.name() + "> " + attribute.name() + " is not Unicode text");
             bool isKnown = false;
             for (const char* name : known)
                 isKnown = isKnown || std::strcmp(attribute.name(), name) == 0;

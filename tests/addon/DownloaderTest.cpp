@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -103,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(Downloader, DownloaderDocumentSize,
                              {{"FourGiBChunked"}, {std::size_t{4} << 30, '{', false}, false, 2 * LargestDocument},
                          }),
                          testsupport::CaseName());
+
+// The write function counts what it wrote, whatever libcurl knows of the length: a file at the
+// bound takes nothing more, and one a byte short takes that byte.
+TEST(Downloader, TheWriteFunctionTakesNothingBeyond16MiB)
+{
+    TempFolder folder;
+    std::FILE* target = std::fopen((folder / "doc.json").c_str(), "wb");
+    ASSERT_NE(target, nullptr);
+    std::vector<char> data(LargestDocument - 1, '0');
+    EXPECT_EQ(Downloader::write_callback(data.data(), 1, data.size(), target), data.size());
+    EXPECT_EQ(Downloader::write_callback(data.data(), 1, 2, target), 0u) << "two bytes pass the bound";
+    EXPECT_EQ(Downloader::write_callback(data.data(), 1, 1, target), 1u) << "one byte reaches it";
+    EXPECT_EQ(Downloader::write_callback(data.data(), 1, 1, target), 0u);
+    EXPECT_EQ(Downloader::write_callback(data.data(), 1, 0, target), 0u);
+    std::fclose(target);
+    EXPECT_EQ(fs::file_size(folder / "doc.json"), LargestDocument);
+}
 
 TEST(Downloader, FollowsARedirectAndKeepsTheFinalBody)
 {

@@ -203,6 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
         {{"AsManyRecordsAsACatalogueHolds"}, MostRecords, "", static_cast<USize>(MostRecords), true},
         {{"OneRecordTooMany"}, MostRecords + 1, "", 0, false},
         {{"OneElementTooMany"}, MostRecords, ",0", 0, false},
+        // Whatever kind of value the one too many is.
+        {{"OneTextTooMany"}, MostRecords, ",\"\"", 0, false},
+        {{"OneNullTooMany"}, MostRecords, ",null", 0, false},
+        {{"OneFlagTooMany"}, MostRecords, ",true", 0, false},
+        {{"OneFractionTooMany"}, MostRecords, ",0.5", 0, false},
+        {{"OneArrayTooMany"}, MostRecords, ",[]", 0, false},
         {{"OnlyOtherElementsTooMany"}, 0, Zeros(MostRecords + 1), 0, false},
         {{"ElementsOfAnInnerArrayDoNotCount"}, 1, ",[" + Zeros(2 * MostRecords) + "]", 1, true},
     }),

@@ -3,6 +3,7 @@
 // unreadable switch; and what a read hands over beyond the record (texture locations, texts).
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,15 +145,29 @@ TEST_P(DefinitionMemory, IsHeldUntilTheDisposeCallReleasesIt)
 
 // The fault changes the answer, not what the host holds: a leak check under a fault shows the
 // caller's leaks only.
-TEST_P(DefinitionMemory, IsReleasedByADisposeCallThatAFaultMakesFail)
+TEST_P(DefinitionMemory, IsReleasedByADisposeCallThatAFaultMakesFailOrThrow)
 {
     const DefinitionCase& row = GetParam();
-    host.GetFaultPlan().Fail(row.extended ? "ACAPI_DisposeAttrDefsHdlsExt" : "ACAPI_DisposeAttrDefsHdls",
-                             APIERR_GENERAL);
-    const Held held = ReadAndDispose(Put(row.type, row.fields));
-    EXPECT_EQ(held.disposed, APIERR_GENERAL);
-    EXPECT_EQ(held.handlesAfterDispose, 0);
-    EXPECT_EQ(held.imagesAfterDispose, 0);
+    const char* const dispose = row.extended ? "ACAPI_DisposeAttrDefsHdlsExt" : "ACAPI_DisposeAttrDefsHdls";
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "throwing" : "failing");
+        host.GetFaultPlan().Clear();
+        if (throws)
+            host.GetFaultPlan().Throw(dispose);
+        else
+            host.GetFaultPlan().Fail(dispose, APIERR_GENERAL);
+        const Int32 blocks = BMLiveBlockCount();
+        const Int32 images = host.LiveProfileImageCount();
+        GSErrCode disposed = NoError;
+        try {
+            disposed = ReadAndDispose(Put(row.type, row.fields)).disposed;
+        } catch (const std::runtime_error&) {
+            disposed = throws ? APIERR_GENERAL : NoError;
+        }
+        EXPECT_EQ(disposed, APIERR_GENERAL);
+        EXPECT_EQ(BMLiveBlockCount(), blocks);
+        EXPECT_EQ(host.LiveProfileImageCount(), images);
+    }
 }
 
 TEST_P(DefinitionMemory, OfAnUnreadableAttributeIsAnErrorAndHoldsNothing)

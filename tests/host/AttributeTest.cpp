@@ -835,6 +835,9 @@ INSTANTIATE_TEST_SUITE_P(
         {{"InfiniteDensity"}, API_BuildingMaterialID, [](API_Attribute& a) { a.buildingMaterial.density = -Infinity; }},
         {{"FillSpacingNaN"}, API_FilltypeID, [](API_Attribute& a) { a.filltype.ySpacing = std::nan(""); }},
         {{"InfiniteLinePeriod"}, API_LinetypeID, [](API_Attribute& a) { a.linetype.period = Infinity; }},
+        // The 8-bit name is UTF-8; other bytes are no name a project file could hold.
+        {{"NameNotUtf8"}, API_FilltypeID, [](API_Attribute& a) { std::strcpy(a.header.name, "Ziegel \xFF"); }},
+        {{"NameOfALoneSurrogate"}, API_FilltypeID, [](API_Attribute& a) { std::strcpy(a.header.name, "\xED\xB0\x80"); }},
     }),
     testsupport::CaseName());
 
@@ -954,6 +957,11 @@ TEST_F(AttributeProperties, OneItemPerSystemDecidesWhichValuesTheAttributeTakes)
     API_Property wrongType = Value(0.0);
     wrongType.value.singleVariant.variant.type = API_PropertyStringValueType;
     EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_SetProperty(head, wrongType); }), APIERR_BADPARS);
+    // No project file holds these: the value stays as it was.
+    for (const double unfit : {std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_SetProperty(head, Value(unfit)); }), APIERR_BADPARS);
+    ASSERT_EQ(Table().ACAPI_Attribute_GetPropertyValue(head, density.guid, read), NoError);
+    EXPECT_EQ(read.value.singleVariant.variant.doubleValue, 2.5);
     EXPECT_EQ(InCommand([&] { return Table().ACAPI_Attribute_AddClassificationItem(head, density.guid); }),
               APIERR_BADPARS)
         << "not a classification item";

@@ -789,6 +789,20 @@ TEST(ProjectFile, AWriteThatFailsHalfwayKeepsTheFileThatWasThere)
     EXPECT_EQ(files, 1) << "nothing else is left in the folder";
 }
 
+// A save through a symbolic link replaces the file it leads to, and the link stays.
+TEST(ProjectFile, ASaveThroughALinkWritesTheFileItLeadsTo)
+{
+    TempFolder folder;
+    const std::string target = folder / "project.json";
+    const std::string link = folder / "link.json";
+    std::string error;
+    ASSERT_TRUE(SaveProject(NewProject(HostVersion, ""), target, &error)) << error;
+    std::filesystem::create_symlink("project.json", link);
+    ASSERT_TRUE(SaveProject(RichProject(), link, &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(testsupport::ReadFile(target), ProjectToJson(RichProject()) + "\n");
+}
+
 // ---- Broken project files ----
 
 const char* const ValidGuid = "484F5354-0000-4000-8000-000000000001";
@@ -1009,6 +1023,8 @@ std::vector<BrokenFile> BrokenFiles()
          "is not valid JSON (offset 26: a NUL byte)"},
         {"ByteOrderMarkCutShort", "\xEF\xBB{}", "is not valid JSON (offset 0: an incomplete byte-order mark)"},
         {"ByteOrderMarkOfOneByte", "\xEF{}", "is not valid JSON (offset 0: an incomplete byte-order mark)"},
+        {"ByteOrderMarkWithoutItsFirstByte", "\xBB\xBF{}", "is not valid JSON (offset 0"},
+        {"ByteOrderMarksLastByte", "\xBF{}", "is not valid JSON (offset 0"},
         // Attributes that name attributes the project does not have.
         {"SkinOfAnUnknownBuildingMaterial", CompositeOf(R"([{"buildingMaterial": 999}])", R"([{"lineType": 1}, {"lineType": 1}])"),
          R"("attributes.composites[0].skins[0].buildingMaterial" names building material 999, which the project )"

@@ -408,6 +408,35 @@ TEST_F(ClassificationAndProperties, SystemsAndItemsAreCreatedWhereAskedAndListsA
     EXPECT_EQ(items[1].name.ToUtf8(), "Walls");
 }
 
+// Items go as deep as a project file holds them, and no deeper: what the host keeps, it saves and
+// opens again.
+TEST_F(ClassificationAndProperties, ItemsNestNoDeeperThanAProjectFileHolds)
+{
+    API_Guid parent = ApiGuid(kSeed.walls);
+    for (int level = 2; level <= hostsim::kDeepestItemLevel; ++level) {
+        API_ClassificationItem item = ItemRecord(("L" + std::to_string(level)).c_str());
+        ASSERT_EQ(InCommand([&] {
+                      return Table().ACAPI_Classification_CreateClassificationItem(item, ApiGuid(kSeed.system), parent,
+                                                                                   APINULLGuid);
+                  }),
+                  NoError)
+            << "level " << level;
+        parent = item.guid;
+    }
+    API_ClassificationItem tooDeep = ItemRecord("Deeper");
+    EXPECT_EQ(InCommand([&] {
+                  return Table().ACAPI_Classification_CreateClassificationItem(tooDeep, ApiGuid(kSeed.system), parent,
+                                                                               APINULLGuid);
+              }),
+              APIERR_BADPARS);
+
+    testsupport::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(host.GetProject(), folder / "deep.json", &error)) << error;
+    hostsim::Project loaded;
+    EXPECT_TRUE(hostsim::LoadProject(folder / "deep.json", &loaded, &error)) << error;
+}
+
 TEST_F(ClassificationAndProperties, ADefinitionReadsBackAsItWasCreatedAndChanged)
 {
     API_PropertyGroup group = GroupRecord("Layers");
@@ -829,6 +858,9 @@ std::vector<RefusedImport> RefusedImports()
         {"UnknownValueType", OneDefinition(R"(collectionType="single" valueType="text")")},
         {"UnknownMeasureType", OneDefinition(std::string(kSingleString) + R"( measureType="mass")")},
         {"EditableYes", OneDefinition(std::string(kSingleString) + R"( editable="yes")")},
+        // Character references that decode to no character: a lone surrogate, beyond Unicode.
+        {"DescriptionOfALoneSurrogate", OneDefinition(std::string(kSingleString) + R"( description="a&#xD800;")")},
+        {"GroupNameBeyondUnicode", DefinitionsXml(R"(<PropertyGroup name="&#x110000;"/>)")},
         {"DefaultNotOfTheValueType", OneDefinition(R"(collectionType="single" valueType="integer" default="1.5")")},
         {"DefaultBeyondTheIntegers",
          OneDefinition(R"(collectionType="single" valueType="integer" default="2147483648")")},
