@@ -17,6 +17,7 @@
 #include "HostVersion.hpp"
 #include "RunLog.hpp"
 #include "Simulator.hpp"
+#include "WritablePaths.hpp"
 
 namespace {
 
@@ -126,7 +127,7 @@ void PrintUsage()
               << "  --save FILE            write the project (JSON) when done\n"
               << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
-              << "  --library DIR          the new project's embedded library folder\n"
+              << "  --library DIR          the new project's embedded library folder, an existing one\n"
               << "  --answer N             answer the next alert with button N (repeatable); an N beyond the\n"
               << "                         alert's buttons gives it its default answer and stops the run\n"
               << "                         after that command\n"
@@ -486,6 +487,34 @@ int RunCommands(hostsim::Host& host, const Options& options)
     return status;
 }
 
+// A path from the command line as the user gave it and, when it is relative, as the full path
+// that was tried.
+std::string PathShown(const std::string& given)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(given, error);
+    if (error || std::filesystem::path(given).is_absolute())
+        return given;
+    return given + " (" + full.lexically_normal().string() + ")";
+}
+
+// Every path the run writes is checked before anything runs: otherwise a path that cannot be
+// written would be found only after the whole run.
+void CheckWrittenPaths(const Options& options)
+{
+    const auto check = [](const std::string& path, const std::string& what, std::string (*whyNot)(const std::string&)) {
+        if (path.empty())
+            return;
+        const std::string why = whyNot(path);
+        if (!why.empty())
+            throw UsageError(what + " " + PathShown(path) + ": " + why);
+    };
+    check(options.saveFile, "cannot write project file", hostsim::WhyFileCannotBeWritten);
+    check(options.logFile, "cannot write run log", hostsim::WhyFileCannotBeWritten);
+    check(options.dataFolder, "cannot make the data folder", hostsim::WhyFolderCannotBeMade);
+    check(options.libraryFolder, "cannot use the library folder", hostsim::WhyFolderCannotBeWritten);
+}
+
 int Run(const Options& options)
 {
     std::error_code error;
@@ -510,6 +539,8 @@ int Run(const Options& options)
     if (openProject && project.hostVersion != HostVersion)
         throw UsageError("project file " + options.projectFile + " is for host " + std::to_string(project.hostVersion) +
                          ", this is host " + std::to_string(HostVersion));
+
+    CheckWrittenPaths(options);
 
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)
