@@ -143,9 +143,10 @@ void PrintUsage()
               << "  0                      every command succeeded\n"
               << "  1                      a command failed (nothing to undo, no such menu or item, the menu\n"
               << "                         handler answered an error); the commands after it still ran\n"
-              << "  2                      bad input: nothing ran, or the run stopped at an --answer beyond\n"
+              << "  2                      bad input: nothing ran; or the run stopped at an --answer beyond\n"
               << "                         the buttons of its alert (the project and the run log are still\n"
-              << "                         written)\n";
+              << "                         written); or the project could not be saved (the run log is\n"
+              << "                         still written)\n";
 }
 
 Command ParseCommand(const std::string& text)
@@ -559,13 +560,20 @@ int Run(const Options& options)
         throw UsageError(loaded.error);
     PrintLoaded(host);
 
-    const int status = RunCommands(host, options);
+    int status = RunCommands(host, options);
 
+    // Once commands have run, a save that fails (a value the project file cannot hold, a folder
+    // gone meanwhile) loses neither the run log nor the summary.
+    std::vector<std::string> unwritten;
     if (!options.saveFile.empty() && !hostsim::SaveProject(host.GetProject(), options.saveFile, &reason))
-        throw UsageError(reason);
+        unwritten.push_back(reason);
     if (!options.logFile.empty() && !hostsim::WriteRunLog(host.GetJournal().Entries(), options.logFile, &reason))
-        throw UsageError(reason);
+        unwritten.push_back(reason);
     PrintSummary(host.GetProject());
+    for (const std::string& each : unwritten) {
+        std::cerr << ProgramName() << ": " << each << std::endl;
+        status = kExitBadInput;
+    }
     return status;
 }
 

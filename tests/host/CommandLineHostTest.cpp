@@ -1,5 +1,6 @@
 // The command-line host as a user meets it when something is wrong: bad input gives one line on
 // standard error and exit status 2; a command that fails gives one line and status 1.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -237,6 +238,38 @@ INSTANTIATE_TEST_SUITE_P(
          "cannot write run log missing/log.json ({scratch}/missing/log.json): the folder missing does not exist"},
     }),
     testsupport::CaseName());
+
+// A save that fails after the commands ran (here its folder became a file while the manual was
+// being opened) gives its one line and status 2, and takes neither the run log nor the summary
+// with it.
+TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
+{
+    TempFolder scratch;
+    const std::string saveFolder = scratch / "saved";
+    std::filesystem::create_directory(saveFolder);
+    std::filesystem::create_directory(scratch / "bin");
+    testsupport::WriteFile(scratch / "bin/open", "#!/bin/sh\nrm -r '" + saveFolder + "' && touch '" + saveFolder + "'\n");
+    std::filesystem::permissions(scratch / "bin/open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const testsupport::ScopedVariable pathVariable("PATH", scratch / "bin" + (path != nullptr ? ":" + std::string(path) : ""));
+
+    const HostRun run = testsupport::RunProgram(
+        testsupport::HostProgram(),
+        {"--save", saveFolder + "/project.json", "--log", scratch / "log.json", testsupport::Bundle().addOnFolder,
+         "menu:32700:2"},
+        scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(HostErrors(run.errors), "hostsim" + std::to_string(HostVersion) + ": cannot write project file " +
+                                          saveFolder + "/project.json: Not a directory\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(saveFolder)) << "the stand-in open did not run";
+    EXPECT_NE(run.output.find("\nproject (host " + std::to_string(HostVersion) + "):\n"), std::string::npos)
+        << run.output;
+    rapidjson::Document log;
+    log.Parse(testsupport::ReadFile(scratch / "log.json").c_str());
+    ASSERT_TRUE(log.IsObject()) << "no run log";
+    ASSERT_TRUE(log["undoSteps"].IsArray());
+    EXPECT_EQ(log["undoSteps"].Size(), 1u) << "the menu command's step";
+}
 
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
 {
