@@ -19,12 +19,16 @@ namespace {
 std::string WhyNotWritableFolder(const std::string& folder)
 {
     struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0)
-        return errno == ENOENT ? "the folder " + folder + " does not exist" : folder + ": " + std::strerror(errno);
+    if (::stat(folder.c_str(), &status) != 0) {
+        const int code = errno;
+        return code == ENOENT ? "the folder " + folder + " does not exist" : folder + ": " + std::strerror(code);
+    }
     if (!S_ISDIR(status.st_mode))
         return folder + " is not a folder";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "the folder " + folder + " cannot be written: " + std::strerror(errno);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const char* reason = std::strerror(errno);
+        return "the folder " + folder + " cannot be written: " + reason;
+    }
     return "";
 }
 
