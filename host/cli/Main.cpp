@@ -17,6 +17,7 @@
 #include "HostVersion.hpp"
 #include "RunLog.hpp"
 #include "Simulator.hpp"
+#include "WritablePaths.hpp"
 
 namespace {
 
@@ -126,7 +127,7 @@ void PrintUsage()
               << "  --save FILE            write the project (JSON) when done\n"
               << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
-              << "  --library DIR          the new project's embedded library folder\n"
+              << "  --library DIR          the new project's embedded library folder, an existing one\n"
               << "  --answer N             answer the next alert with button N (repeatable); an N beyond the\n"
               << "                         alert's buttons gives it its default answer and stops the run\n"
               << "                         after that command\n"
@@ -142,9 +143,10 @@ void PrintUsage()
               << "  0                      every command succeeded\n"
               << "  1                      a command failed (nothing to undo, no such menu or item, the menu\n"
               << "                         handler answered an error); the commands after it still ran\n"
-              << "  2                      bad input: nothing ran, or the run stopped at an --answer beyond\n"
+              << "  2                      bad input: nothing ran; or the run stopped at an --answer beyond\n"
               << "                         the buttons of its alert (the project and the run log are still\n"
-              << "                         written)\n";
+              << "                         written); or the project could not be saved (the run log is\n"
+              << "                         still written)\n";
 }
 
 Command ParseCommand(const std::string& text)
@@ -486,6 +488,34 @@ int RunCommands(hostsim::Host& host, const Options& options)
     return status;
 }
 
+// A path from the command line as the user gave it and, when it is relative, as the full path
+// that was tried.
+std::string PathShown(const std::string& given)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(given, error);
+    if (error || std::filesystem::path(given).is_absolute())
+        return given;
+    return given + " (" + full.lexically_normal().string() + ")";
+}
+
+// Every path the run writes is checked before anything runs: otherwise a path that cannot be
+// written would be found only after the whole run.
+void CheckWrittenPaths(const Options& options)
+{
+    const auto check = [](const std::string& path, const std::string& what, std::string (*whyNot)(const std::string&)) {
+        if (path.empty())
+            return;
+        const std::string why = whyNot(path);
+        if (!why.empty())
+            throw UsageError(what + " " + PathShown(path) + ": " + why);
+    };
+    check(options.saveFile, "cannot write project file", hostsim::WhyFileCannotBeWritten);
+    check(options.logFile, "cannot write run log", hostsim::WhyFileCannotBeWritten);
+    check(options.dataFolder, "cannot make the data folder", hostsim::WhyFolderCannotBeMade);
+    check(options.libraryFolder, "cannot use the library folder", hostsim::WhyFolderCannotBeWritten);
+}
+
 int Run(const Options& options)
 {
     std::error_code error;
@@ -511,6 +541,8 @@ int Run(const Options& options)
         throw UsageError("project file " + options.projectFile + " is for host " + std::to_string(project.hostVersion) +
                          ", this is host " + std::to_string(HostVersion));
 
+    CheckWrittenPaths(options);
+
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)
         host.GetProject() = std::move(project);
@@ -528,13 +560,20 @@ int Run(const Options& options)
         throw UsageError(loaded.error);
     PrintLoaded(host);
 
-    const int status = RunCommands(host, options);
+    int status = RunCommands(host, options);
 
+    // Once commands have run, a save that fails (a value the project file cannot hold, a folder
+    // gone meanwhile) loses neither the run log nor the summary.
+    std::vector<std::string> unwritten;
     if (!options.saveFile.empty() && !hostsim::SaveProject(host.GetProject(), options.saveFile, &reason))
-        throw UsageError(reason);
+        unwritten.push_back(reason);
     if (!options.logFile.empty() && !hostsim::WriteRunLog(host.GetJournal().Entries(), options.logFile, &reason))
-        throw UsageError(reason);
+        unwritten.push_back(reason);
     PrintSummary(host.GetProject());
+    for (const std::string& each : unwritten) {
+        std::cerr << ProgramName() << ": " << each << std::endl;
+        status = kExitBadInput;
+    }
     return status;
 }
 

@@ -12,6 +12,12 @@
 
 namespace hostsim {
 
+std::string FileWrittenFor(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored).string() : path;
+}
+
 // The text goes into a new file beside the target, which then takes the target's place: a write
 // that fails halfway (a full disk) leaves the file that was there as it was.
 // A target given through a symbolic link is the file the link leads to, and one the user may not
@@ -23,9 +29,7 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
             *error = "cannot write " + what + " " + path + ": " + std::strerror(code);
         return false;
     };
-    std::error_code ignored;
-    const std::string target =
-        std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored).string() : path;
+    const std::string target = FileWrittenFor(path);
     if (target.empty())
         return fail(ELOOP);
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)

@@ -8,4 +8,8 @@ namespace hostsim {
 // file cannot be written completely; a file that was there then stays as it was.
 bool WriteTextFile(const std::string& path, const std::string& text, const std::string& what, std::string* error);
 
+// The file that WriteTextFile(path, ...) changes: the file a symbolic link leads to, otherwise path
+// itself. Empty when the link leads nowhere that can be named.
+std::string FileWrittenFor(const std::string& path);
+
 }  // namespace hostsim

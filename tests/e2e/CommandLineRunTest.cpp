@@ -87,7 +87,7 @@ protected:
 
 TEST_F(CommandLineRun, TheRunLogHoldsTheImportsReportsAlertAndUndoStep)
 {
-    const std::string dataFolder = scratch / "user/data";
+    const std::string dataFolder = scratch / "data";
     const HostRun run =
         Run({"--data-dir", dataFolder, "--log", scratch / "log.json", "--answer", "1"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -163,6 +163,7 @@ TEST_F(CommandLineRun, AnInjectedFailureFailsTheCommandAndShowsInTheLog)
 TEST_F(CommandLineRun, TheLibraryFolderIsSavedAndTheSavedProjectOpensAgainUnchanged)
 {
     const std::string library = scratch / "project library";
+    fs::create_directory(library);
     const HostRun first = Run({"--library", library, "--save", scratch / "first.json"}, {"menu:32700:1"});
     ASSERT_EQ(first.status, 0) << first.errors;
     const rapidjson::Document saved = ReadJson(scratch / "first.json");

@@ -45,6 +45,10 @@ TEST_P(ManualOpenerFolders, OpenGetsTheManualsPathAsOneArgumentAndNothingElseRun
     EXPECT_EQ(scene.OpenCalls(), (Calls{{addOnFolder + "/PorixManual.pdf"}}));
     EXPECT_EQ(scene.LeftInTheWorkingFolder(), std::vector<std::string>{});
     EXPECT_EQ(testsupport::ReportTexts(host.GetJournal()), std::vector<std::string>{});
+    // The host sees the command that the add-on handed the shell.
+    const std::vector<host::JournalEntry> shell = host.GetJournal().OfKind(host::JournalEntry::Kind::Shell);
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].text.rfind("open ", 0), 0u) << shell[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualOpener, ManualOpenerFolders,
@@ -68,6 +72,7 @@ TEST_F(ManualOpener, WithoutTheManualNothingHappens)
     EXPECT_EQ(scene.OpenCalls(), Calls{});
     EXPECT_EQ(testsupport::ReportTexts(host.GetJournal()), std::vector<std::string>{});
     EXPECT_EQ(host.UndoSteps().size(), 1u) << "the command itself still runs";
+    EXPECT_EQ(host.GetJournal().OfKind(host::JournalEntry::Kind::Shell).size(), 0u);
 }
 
 TEST_F(ManualOpener, WithoutMemoryForTheCommandNothingRuns)

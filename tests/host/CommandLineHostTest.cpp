@@ -1,5 +1,6 @@
 // The command-line host as a user meets it when something is wrong: bad input gives one line on
 // standard error and exit status 2; a command that fails gives one line and status 1.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,119 @@ INSTANTIATE_TEST_SUITE_P(
          "cannot write project file "},
     }),
     testsupport::CaseName());
+
+// Every path that a run writes is checked before anything runs, so a run is never lost to a path
+// that could have been refused at its start: one line that names the path as given (and, when it
+// is relative, the full path tried), status 2, and no add-on loaded.
+struct UnwritablePath : testsupport::NamedCase {
+    // Relative paths are taken in the scratch folder, which holds the file plain.txt and the empty
+    // folder empty; "{scratch}" stands for the scratch folder.
+    std::vector<std::string> options;
+    std::string message;  // the whole line after "hostsimNN: "
+};
+
+class CommandLineHostUnwritablePath : public ::testing::TestWithParam<UnwritablePath> {};
+
+TEST_P(CommandLineHostUnwritablePath, IsRefusedBeforeAnythingRuns)
+{
+    TempFolder scratch;
+    testsupport::WriteFile(scratch / "plain.txt", "not a folder");
+    std::filesystem::create_directory(scratch / "empty");
+    const std::string folder = scratch.Path().string();
+    const auto filled = [&folder](std::string text) {
+        for (std::size_t at = text.find("{scratch}"); at != std::string::npos; at = text.find("{scratch}", at))
+            text.replace(at, 9, folder);
+        return text;
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& option : GetParam().options)
+        arguments.push_back(filled(option));
+    arguments.insert(arguments.end(), {testsupport::Bundle().addOnFolder, "menu:32700:2"});
+
+    const testsupport::ScopedWorkingFolder working(scratch.Path());
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(), arguments, scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": " + filled(GetParam().message) + "\n");
+    EXPECT_EQ(run.output, "") << "the add-on was loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostUnwritablePath,
+    ::testing::ValuesIn(std::vector<UnwritablePath>{
+        {"SaveInAMissingFolder",
+         {"--save", "missing/project.json"},
+         "cannot write project file missing/project.json ({scratch}/missing/project.json): "
+         "the folder missing does not exist"},
+        {"SaveInAFile",
+         {"--save", "plain.txt/project.json"},
+         "cannot write project file plain.txt/project.json ({scratch}/plain.txt/project.json): "
+         "plain.txt is not a folder"},
+        {"SaveOverAFolder", {"--save", "empty"}, "cannot write project file empty ({scratch}/empty): it is a folder"},
+        {"LogInAMissingFolder",
+         {"--log", "{scratch}/missing/log.json"},
+         "cannot write run log {scratch}/missing/log.json: the folder {scratch}/missing does not exist"},
+        {"LogInAFile",
+         {"--log", "plain.txt/log.json"},
+         "cannot write run log plain.txt/log.json ({scratch}/plain.txt/log.json): plain.txt is not a folder"},
+        {"DataFolderInAMissingFolder",
+         {"--data-dir", "missing/data"},
+         "cannot make the data folder missing/data ({scratch}/missing/data): the folder missing does not exist"},
+        {"DataFolderInAFile",
+         {"--data-dir", "plain.txt/data"},
+         "cannot make the data folder plain.txt/data ({scratch}/plain.txt/data): plain.txt is not a folder"},
+        {"DataFolderIsAFile",
+         {"--data-dir", "plain.txt"},
+         "cannot make the data folder plain.txt ({scratch}/plain.txt): it is not a folder"},
+        {"MissingLibraryFolder",
+         {"--library", "library"},
+         "cannot use the library folder library ({scratch}/library): No such file or directory"},
+        {"LibraryFolderInAMissingFolder",
+         {"--library", "{scratch}/missing/library"},
+         "cannot use the library folder {scratch}/missing/library: No such file or directory"},
+        {"LibraryFolderInAFile",
+         {"--library", "plain.txt/library"},
+         "cannot use the library folder plain.txt/library ({scratch}/plain.txt/library): Not a directory"},
+        {"LibraryFolderIsAFile",
+         {"--library", "plain.txt"},
+         "cannot use the library folder plain.txt ({scratch}/plain.txt): it is not a folder"},
+        {"LaterPathAfterGoodOnes",
+         {"--save", "project.json", "--log", "log.json", "--data-dir", "data", "--library", "empty", "--log",
+          "missing/log.json"},
+         "cannot write run log missing/log.json ({scratch}/missing/log.json): the folder missing does not exist"},
+    }),
+    testsupport::CaseName());
+
+// A save that fails after the commands ran (here its folder became a file while the manual was
+// being opened) gives its one line and status 2, and takes neither the run log nor the summary
+// with it.
+TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
+{
+    TempFolder scratch;
+    const std::string saveFolder = scratch / "saved";
+    std::filesystem::create_directory(saveFolder);
+    std::filesystem::create_directory(scratch / "bin");
+    testsupport::WriteFile(scratch / "bin/open", "#!/bin/sh\nrm -r '" + saveFolder + "' && touch '" + saveFolder + "'\n");
+    std::filesystem::permissions(scratch / "bin/open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const testsupport::ScopedVariable pathVariable("PATH", scratch / "bin" + (path != nullptr ? ":" + std::string(path) : ""));
+
+    const HostRun run = testsupport::RunProgram(
+        testsupport::HostProgram(),
+        {"--save", saveFolder + "/project.json", "--log", scratch / "log.json", testsupport::Bundle().addOnFolder,
+         "menu:32700:2"},
+        scratch);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(HostErrors(run.errors), "hostsim" + std::to_string(HostVersion) + ": cannot write project file " +
+                                          saveFolder + "/project.json: Not a directory\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(saveFolder)) << "the stand-in open did not run";
+    EXPECT_NE(run.output.find("\nproject (host " + std::to_string(HostVersion) + "):\n"), std::string::npos)
+        << run.output;
+    rapidjson::Document log;
+    log.Parse(testsupport::ReadFile(scratch / "log.json").c_str());
+    ASSERT_TRUE(log.IsObject()) << "no run log";
+    ASSERT_TRUE(log["undoSteps"].IsArray());
+    EXPECT_EQ(log["undoSteps"].Size(), 1u) << "the menu command's step";
+}
 
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
 {

@@ -1,0 +1,20 @@
+#pragma once
+// Whether the host will be able to write where it was told to, asked before it runs anything, so
+// that a run is not lost to a path that could have been refused at the start. Each answers why not
+// as the end of one line ("the folder out does not exist"), or nothing when the path will do.
+#include <string>
+
+namespace hostsim {
+
+// A file that WriteTextFile writes: its folder exists and takes new files, and the file, when it
+// is there, is no folder and may be written.
+std::string WhyFileCannotBeWritten(const std::string& path);
+
+// A folder that the host makes when it is missing (one level only, not the folders above it),
+// and then writes into.
+std::string WhyFolderCannotBeMade(const std::string& path);
+
+// A folder that must already be there, and that the host writes into.
+std::string WhyFolderCannotBeWritten(const std::string& path);
+
+}  // namespace hostsim
