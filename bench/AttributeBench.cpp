@@ -57,6 +57,9 @@ BENCHMARK(BM_FindOrCreateByName)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunAndPrintRatio(argc, argv, "BM_FindOrCreateByName/10000", "BM_FindOrCreateByName/1000",
-                                          "10,000 / 1,000 attributes (linear: about 10)");
+    using namespace benchsupport;
+    return RunAndPrintFigures(argc, argv, [](const BestTimes& times) {
+        PrintFigure("10,000 / 1,000 attributes (linear: about 10)",
+                    times.Ratio("BM_FindOrCreateByName/10000", "BM_FindOrCreateByName/1000"), AsRatio);
+    });
 }

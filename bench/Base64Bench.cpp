@@ -103,8 +103,11 @@ BENCHMARK(BM_OpenSSL_DecodeBlock)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunAndPrintRatios(
-        argc, argv,
-        {{"BM_B64_Encode", "BM_OpenSSL_EncodeBlock", "B64_Encode / EVP_EncodeBlock, 16 MiB (aim: at most 1)"},
-         {"BM_B64_Decode", "BM_OpenSSL_DecodeBlock", "B64_Decode / EVP_DecodeBlock, 16 MiB (aim: at most 1)"}});
+    using namespace benchsupport;
+    return RunAndPrintFigures(argc, argv, [](const BestTimes& times) {
+        PrintFigure("B64_Encode / EVP_EncodeBlock, 16 MiB", times.Ratio("BM_B64_Encode", "BM_OpenSSL_EncodeBlock"),
+                    AsRatio, AtMost(1));
+        PrintFigure("B64_Decode / EVP_DecodeBlock, 16 MiB", times.Ratio("BM_B64_Decode", "BM_OpenSSL_DecodeBlock"),
+                    AsRatio, AtMost(1));
+    });
 }

@@ -1,7 +1,7 @@
 // The icon renderer: 32x32 icons of a pattern fill and of a composite of three skins per second,
 // and the fill list of a project of 500 pattern fills read with icons in three sizes (16, 32 and
-// 64) beside the same list read without icons. The ratio of the two is printed after both have
-// run; the list with icons should take under 0.5 s.
+// 64) beside the same list read without icons. After the runs, the time of the list with icons is
+// printed against its aim of under 0.5 s, and its ratio to the list without icons.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -201,7 +201,11 @@ BENCHMARK(BM_FillListWithoutIcons)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunAndPrintRatio(
-        argc, argv, "BM_FillListWithIcons", "BM_FillListWithoutIcons",
-        "list of 500 fills with icons of 16, 32 and 64 / without icons (aim: the list with icons under 0.5 s)");
+    using namespace benchsupport;
+    return RunAndPrintFigures(argc, argv, [](const BestTimes& times) {
+        PrintFigure("list of 500 fills with icons of 16, 32 and 64", times.Seconds("BM_FillListWithIcons"), InSeconds,
+                    Under(0.5));
+        PrintFigure("list of 500 fills with icons / without icons",
+                    times.Ratio("BM_FillListWithIcons", "BM_FillListWithoutIcons"), AsRatio);
+    });
 }

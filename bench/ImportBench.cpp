@@ -193,16 +193,22 @@ BENCHMARK(BM_PlainParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    const int status =
-        benchsupport::RunAndPrintRatios(argc, argv,
-                                        {{"BM_Import/10000/iterations:1", "BM_Import/1000/iterations:1",
-                                          "import of 10,000 / 1,000 blocks (linear: about 10, aim: at most 12)"},
-                                         {"BM_ReadCatalogue/10000/repeats:5", "BM_PlainParse/10000/repeats:5",
-                                          "reading 10,000 blocks / their plain parse (aim: at most 3)"},
-                                         {"BM_ReadCatalogue/100000/repeats:5", "BM_PlainParse/100000/repeats:5",
-                                          "reading 100,000 blocks / their plain parse (aim: at most 3)"}});
-    std::printf("peak memory after the imports: %.0f MB (aim: under 200 MB for the import of 10,000 blocks)\n",
-                importPeak);
-    std::printf("peak memory of the whole run, with the 100,000-block reading: %.0f MB\n", PeakMegabytes());
-    return status;
+    using namespace benchsupport;
+    return RunAndPrintFigures(argc, argv, [](const BestTimes& times) {
+        PrintFigure("import of 10,000 / 1,000 blocks (linear: about 10)",
+                    times.Ratio("BM_Import/10000/iterations:1", "BM_Import/1000/iterations:1"), AsRatio, AtMost(12));
+        PrintFigure("reading 10,000 blocks / their plain parse",
+                    times.Ratio("BM_ReadCatalogue/10000/repeats:5", "BM_PlainParse/10000/repeats:5"), AsRatio,
+                    AtMost(3));
+        PrintFigure("reading 100,000 blocks / their plain parse",
+                    times.Ratio("BM_ReadCatalogue/100000/repeats:5", "BM_PlainParse/100000/repeats:5"), AsRatio,
+                    AtMost(3));
+        // The aim is the import of 10,000 blocks; the smaller imports run before it and need less.
+        const bool largestImportRan = times.Seconds("BM_Import/10000/iterations:1").has_value();
+        PrintFigure("peak memory after the imports, the largest of 10,000 blocks",
+                    largestImportRan ? std::optional<double>(importPeak) : std::nullopt, InMegabytes, Under(200));
+        const bool largestReadingRan = times.Seconds("BM_ReadCatalogue/100000/repeats:5").has_value();
+        PrintFigure("peak memory of the whole run, with the 100,000-block reading",
+                    largestReadingRan ? std::optional<double>(PeakMegabytes()) : std::nullopt, InMegabytes);
+    });
 }

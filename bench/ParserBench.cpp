@@ -83,8 +83,6 @@ void BM_ParseBuildingMaterials(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(CatalogueBytes().size()));
 }
 
-// Shows the runs as usual and keeps each benchmark's best time per iteration, in seconds.
-
 }  // namespace
 
 BENCHMARK(BM_PlainRapidJsonParse)->Unit(benchmark::kMillisecond);
@@ -92,6 +90,9 @@ BENCHMARK(BM_ParseBuildingMaterials)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return benchsupport::RunAndPrintRatio(argc, argv, "BM_ParseBuildingMaterials", "BM_PlainRapidJsonParse",
-                                          "ParseBuildingMaterials / plain parse (goal: at most 3.00)");
+    using namespace benchsupport;
+    return RunAndPrintFigures(argc, argv, [](const BestTimes& times) {
+        PrintFigure("ParseBuildingMaterials / plain parse",
+                    times.Ratio("BM_ParseBuildingMaterials", "BM_PlainRapidJsonParse"), AsRatio, AtMost(3));
+    });
 }
