@@ -147,6 +147,7 @@ TEST_F(PorixScript, RelativePathsAreTakenFromTheFolderTheCommandIsTypedIn)
 {
     SkipWithoutNamespace();
     // A new project takes its library folder from --library; a saved one keeps its own.
+    fs::create_directories(user / "library");
     const HostRun first = Porix({"import", "--save=first.json", "--library", "library"}, true);
     ASSERT_EQ(first.status, 0) << first.errors;
     ASSERT_TRUE(fs::exists(user / "first.json"));
