@@ -118,6 +118,14 @@ const ProjectIndex& Host::Index()
     return index_;
 }
 
+UInt64 Host::NextModiTime()
+{
+    // A project that replaced the host's (opened from a file, restored by undo) brings its own
+    // stamps: new ones go on above them, so that a stamp never goes back nor is given twice.
+    lastModiTime_ = std::max(lastModiTime_, Index().HighestModiTime());
+    return ++lastModiTime_;
+}
+
 Host& Host::Current()
 {
     if (currentHost == nullptr)

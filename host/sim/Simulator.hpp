@@ -294,10 +294,8 @@ private:
                                   const API_AttributeDefExt* defsExt);
     GSErrCode ModifyAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
                                   const API_AttributeDefExt* defsExt);
-    UInt64 NextModiTime()
-    {
-        return ++lastModiTime_;
-    }
+    // A stamp above every stamp the project holds and every stamp handed out before.
+    UInt64 NextModiTime();
     // The folder a record names, by GUID or by type and path (empty: the type's root); false when
     // there is none.
     bool ResolveFolder(const API_AttributeFolder& folder, AttributeType* type, std::vector<std::string>* path);

@@ -191,17 +191,21 @@ std::vector<std::string> ChangeLines(const std::string& output)
     return lines;
 }
 
-TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndASecondOnlyChangesThem)
+// Each import into the saved project changes what the first made, the same way each time; the undo
+// changes them back, and a second undo has nothing to do.
+TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndEachLaterOneChangesTheSame)
 {
     const HostRun first = Run({"--save", scratch / "first.json"}, {"menu:32700:1"});
     ASSERT_EQ(first.status, 0) << first.errors;
-    const HostRun second = Run({"--project", scratch / "first.json"}, {"menu:32700:1", "undo", "undo"});
-    EXPECT_EQ(second.status, 1) << "the second undo has nothing to undo";
-    const std::string counts = "12 fills, 40 composites, 45 surfaces, 45 buildingMaterials";
-    EXPECT_EQ(ChangeLines(first.output), std::vector<std::string>{"  made " + counts});
-    // The undo changes them back; the second undo has nothing to do.
+    const HostRun second = Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1"});
+    ASSERT_EQ(second.status, 0) << second.errors;
+    const HostRun third = Run({"--project", scratch / "second.json"}, {"menu:32700:1", "undo", "undo"});
+    EXPECT_EQ(third.status, 1) << "the second undo has nothing to undo";
+    EXPECT_EQ(ChangeLines(first.output),
+              std::vector<std::string>{"  made 12 fills, 40 composites, 45 surfaces, 45 buildingMaterials"});
     const std::string changed = "  changed 40 composites, 45 surfaces, 45 buildingMaterials";
-    EXPECT_EQ(ChangeLines(second.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
+    EXPECT_EQ(ChangeLines(second.output), std::vector<std::string>{changed});
+    EXPECT_EQ(ChangeLines(third.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
 }
 
 }  // namespace
