@@ -52,6 +52,14 @@ char* Journal::Reserve(std::size_t size)
     return room;
 }
 
+std::uint32_t Journal::NameId(const std::string& name)
+{
+    const auto [id, isNew] = nameIds_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
+    if (isNew)
+        names_.push_back(name);
+    return id->second;
+}
+
 std::size_t Journal::Add(const JournalEntry& entry)
 {
     Packed packed;
@@ -62,10 +70,8 @@ std::size_t Journal::Add(const JournalEntry& entry)
     packed.alertKind = entry.alertKind;
     packed.answer = entry.answer;
     packed.argCount = static_cast<std::uint32_t>(entry.args.size());
-    const auto [name, isNew] = nameIds_.try_emplace(entry.name, static_cast<std::uint32_t>(names_.size()));
-    if (isNew)
-        names_.push_back(entry.name);
-    packed.name = name->second;
+    packed.name = NameId(entry.name);
+    packed.addOn = NameId(entry.addOn);
 
     std::size_t size = (entry.args.size() + 2) * sizeof(std::uint32_t) + entry.title.size() + entry.text.size();
     for (const std::string& arg : entry.args)
@@ -89,6 +95,7 @@ JournalEntry Journal::At(std::size_t position) const
     JournalEntry entry;
     entry.kind = packed.kind;
     entry.name = names_[packed.name];
+    entry.addOn = names_[packed.addOn];
     entry.result = packed.result;
     entry.injected = packed.injected;
     entry.alertFlag = packed.alertFlag;

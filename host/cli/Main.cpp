@@ -13,6 +13,7 @@
 
 #include "DesktopOpener.hpp"
 #include "HostErrors.hpp"
+#include "HostNames.hpp"
 #include "HostPlatform.hpp"
 #include "HostVersion.hpp"
 #include "RunLog.hpp"
@@ -34,27 +35,6 @@ const std::string& ProgramName()
 {
     static const std::string name = "hostsim" + std::to_string(HostVersion);
     return name;
-}
-
-struct ErrorName {
-    GSErrCode code;
-    const char* name;
-};
-
-const ErrorName kErrorNames[] = {
-#define HOST_ERROR(name, value) {static_cast<GSErrCode>(value), "APIERR_" #name},
-#include "HostErrors.def"
-#undef HOST_ERROR
-};
-
-std::string CodeText(GSErrCode code)
-{
-    if (code == NoError)
-        return "NoError";
-    for (const ErrorName& each : kErrorNames)
-        if (each.code == code)
-            return each.name;
-    return std::to_string(code);
 }
 
 // A whole number in [minimum, maximum], decimal or (when allowed) 0x hexadecimal, with an optional
@@ -194,11 +174,9 @@ Fault ParseFault(const std::string& text)
         fault.nth = static_cast<Int32>(nth);
         code.resize(at);
     }
-    for (const ErrorName& each : kErrorNames) {
-        if (code == each.name) {
-            fault.code = each.code;
-            return fault;
-        }
+    if (const std::optional<GSErrCode> named = hostsim::ErrorNamed(code)) {
+        fault.code = *named;
+        return fault;
     }
     // Host error codes are usually written in hexadecimal, as unsigned numbers.
     Int64 number = 0;
@@ -287,14 +265,18 @@ void PrintEntry(const host::JournalEntry& entry)
             std::string text = entry.text;
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
                 text.pop_back();
-            std::cout << (entry.alertFlag ? "report (alert): " : "report: ") << text << '\n';
+            // The add-on's text as it wrote it, after a mark that says whose it is.
+            std::cout << "report" << (entry.addOn.empty() ? "" : " from " + entry.addOn)
+                      << (entry.alertFlag ? " (alert): " : ": ") << text << '\n';
             break;
         }
         case Kind::Alert: {
             std::string text = entry.text;
             for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
                 text.replace(at, 1, " / ");
-            std::cout << "alert [kind " << entry.alertKind << "] \"" << entry.title << "\": " << text << " [";
+            const std::string kind = hostsim::AlertKindName(entry.alertKind);
+            std::cout << "alert (" << (kind.empty() ? "kind " + std::to_string(entry.alertKind) : kind) << ") \""
+                      << entry.title << "\": " << text << " [";
             for (std::size_t i = 0; i < entry.args.size(); ++i)
                 std::cout << (i == 0 ? "" : " | ") << entry.args[i];
             std::cout << "] -> " << entry.answer << '\n';
@@ -318,8 +300,8 @@ void PrintLoaded(const hostsim::Host& host)
     for (const hostsim::LoadedAddOn& addOn : host.AddOns()) {
         std::cout << "add-on " << addOn.bundleName << " \"" << addOn.name << "\"";
         if (addOn.registerResult != NoError || addOn.initializeResult != NoError)
-            std::cout << " (register -> " << CodeText(addOn.registerResult) << ", initialize -> "
-                      << CodeText(addOn.initializeResult) << ")";
+            std::cout << " (register -> " << hostsim::ErrorText(addOn.registerResult) << ", initialize -> "
+                      << hostsim::ErrorText(addOn.initializeResult) << ")";
         std::cout << '\n';
     }
     for (const hostsim::MenuRegistration& menu : host.Menus()) {
@@ -431,10 +413,10 @@ std::string RunOneCommand(hostsim::Host& host, const Command& command)
 {
     if (command.kind == Command::Kind::Undo) {
         const GSErrCode result = host.Undo();
-        std::cout << command.text << " -> " << CodeText(result) << std::endl;
+        std::cout << command.text << " -> " << hostsim::ErrorText(result) << std::endl;
         if (result == APIERR_UNDOEMPTY)
             return "nothing to undo";
-        return result == NoError ? std::string() : "the host refused it (" + CodeText(result) + ")";
+        return result == NoError ? std::string() : "the host refused it: " + hostsim::ErrorText(result);
     }
     const hostsim::MenuRegistration* served = nullptr;
     for (const hostsim::MenuRegistration& menu : host.Menus())
@@ -447,8 +429,8 @@ std::string RunOneCommand(hostsim::Host& host, const Command& command)
         return "menu " + std::to_string(command.menuList) + " has no item " + std::to_string(command.item) +
                " (it has " + std::to_string(itemCount) + ")";
     const GSErrCode result = host.RunMenuCommand(command.menuList, command.item);
-    std::cout << command.text << " -> " << CodeText(result) << std::endl;
-    return result == NoError ? std::string() : "the menu handler answered " + CodeText(result);
+    std::cout << command.text << " -> " << hostsim::ErrorText(result) << std::endl;
+    return result == NoError ? std::string() : "the menu handler answered " + hostsim::ErrorText(result);
 }
 
 // Runs one command and shows its result. Answers why it failed, or nothing when it did not.

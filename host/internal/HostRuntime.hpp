@@ -28,6 +28,7 @@ struct JournalEntry {
     bool alertFlag = false;  // report written with the alert flag
     Int32 alertKind = 0;
     Int32 answer = 0;  // alert answer
+    std::string addOn;  // the bundle name of the add-on whose code wrote a report; empty: unknown
 };
 
 // Everything that crossed the host boundary, in order. A large import journals hundreds of thousands
@@ -62,6 +63,7 @@ private:
         bool injected = false;
         bool alertFlag = false;
         std::uint32_t name = 0;  // in names_
+        std::uint32_t addOn = 0;  // in names_
         GSErrCode result = 0;
         Int32 alertKind = 0;
         Int32 answer = 0;
@@ -69,6 +71,8 @@ private:
         // The arguments, then the title, then the text, each as its length and its bytes.
         const char* texts = nullptr;
     };
+    // The number of a function or add-on name in names_; a new name gets the next.
+    std::uint32_t NameId(const std::string& name);
     // Room for `size` bytes that stay where they are until the journal is cleared.
     char* Reserve(std::size_t size);
 

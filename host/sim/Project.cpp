@@ -2018,6 +2018,7 @@ void ProjectIndex::AddAttribute(AttributeType type, std::size_t position, const 
     index.highestIndex = std::max(index.highestIndex, attribute.index);
     index.count = std::max(index.count, position + 1);
     byGuid_.emplace(attribute.guid, Place{type, position});
+    highestModiTime_ = std::max(highestModiTime_, attribute.modiTime);
 }
 
 void ProjectIndex::RenameAttribute(AttributeType type, const std::string& oldName, const std::string& newName)

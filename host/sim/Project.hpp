@@ -387,6 +387,8 @@ public:
     std::ptrdiff_t FindName(AttributeType type, const std::string& name) const;
     std::ptrdiff_t FindIndex(AttributeType type, Int32 index) const;
     Int32 HighestIndex(AttributeType type) const { return types_[static_cast<int>(type)].highestIndex; }
+    // The highest modification stamp of the attributes as they were added to the index.
+    UInt64 HighestModiTime() const { return highestModiTime_; }
     // The position of a folder in the project's list; -1 when there is none.
     std::ptrdiff_t FindFolder(const GS::Guid& guid) const;
     std::ptrdiff_t FindFolder(AttributeType type, const std::vector<std::string>& path) const;
@@ -413,6 +415,7 @@ private:
     std::map<std::pair<int, std::vector<std::string>>, std::size_t> foldersByPath_;
     std::map<std::pair<int, std::vector<std::string>>, std::set<std::size_t>> attributesByFolder_;
     std::size_t folderCount_ = 0;
+    UInt64 highestModiTime_ = 0;
 };
 
 // A new project: a fixed pen palette, a solid fill and a solid line type at index 1, and the

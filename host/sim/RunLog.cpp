@@ -1,4 +1,5 @@
 #include "RunLog.hpp"
+#include "HostNames.hpp"
 #include "TextFile.hpp"
 
 #include <cerrno>
@@ -26,6 +27,15 @@ void WriteStrings(JsonWriter& writer, const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         WriteString(writer, text);
     writer.EndArray();
+}
+
+// A name beside its number; null where the host has no name for the number.
+void WriteNameOrNull(JsonWriter& writer, const std::string& name)
+{
+    if (name.empty())
+        writer.Null();
+    else
+        WriteString(writer, name);
 }
 
 // The one text member of every entry of one kind, as an array.
@@ -59,6 +69,8 @@ std::string RunLogToJson(const std::vector<host::JournalEntry>& entries)
         WriteString(writer, entry.text);
         writer.Key("alert");
         writer.Bool(entry.alertFlag);
+        writer.Key("addOn");
+        WriteNameOrNull(writer, entry.addOn);
         writer.EndObject();
     }
     writer.EndArray();
@@ -71,6 +83,8 @@ std::string RunLogToJson(const std::vector<host::JournalEntry>& entries)
         writer.StartObject();
         writer.Key("kind");
         writer.Int(entry.alertKind);
+        writer.Key("kindName");
+        WriteNameOrNull(writer, AlertKindName(entry.alertKind));
         writer.Key("title");
         WriteString(writer, entry.title);
         writer.Key("text");
@@ -106,6 +120,8 @@ std::string RunLogToJson(const std::vector<host::JournalEntry>& entries)
         WriteStrings(writer, entry.args);
         writer.Key("result");
         writer.Int(entry.result);
+        writer.Key("resultName");
+        WriteNameOrNull(writer, ErrorName(entry.result));
         writer.Key("injected");
         writer.Bool(entry.injected);
         writer.EndObject();

@@ -39,6 +39,23 @@ auto CallAddOn(const std::string& what, Call call, decltype(call()) failed)
     return failed;
 }
 
+// While an add-on's entry point or menu handler runs, the host knows whose code calls it: what
+// that code writes to the report window is shown as the add-on's.
+class RunningAddOn {
+public:
+    RunningAddOn(std::string& running, const std::string& bundleName) : running_(running), before_(running)
+    {
+        running_ = bundleName;
+    }
+    RunningAddOn(const RunningAddOn&) = delete;
+    RunningAddOn& operator=(const RunningAddOn&) = delete;
+    ~RunningAddOn() { running_ = before_; }
+
+private:
+    std::string& running_;
+    std::string before_;
+};
+
 std::vector<std::string> ToUtf8(const std::vector<GS::UniString>& texts)
 {
     std::vector<std::string> result;
@@ -118,6 +135,14 @@ const ProjectIndex& Host::Index()
     return index_;
 }
 
+UInt64 Host::NextModiTime()
+{
+    // A project that replaced the host's (opened from a file, restored by undo) brings its own
+    // stamps: new ones go on above them, so that a stamp never goes back nor is given twice.
+    lastModiTime_ = std::max(lastModiTime_, Index().HighestModiTime());
+    return ++lastModiTime_;
+}
+
 Host& Host::Current()
 {
     if (currentHost == nullptr)
@@ -186,6 +211,7 @@ LoadResult Host::LoadBundle(const std::string& bundlePath)
     addOns_.push_back(addOn);
     LoadedAddOn& loaded = addOns_.back();
     loading_ = &loaded;
+    const RunningAddOn running(runningAddOn_, bundleName);
     JournalEvent("load", bundleName);
     API_EnvirParams environment;
     loaded.type = CallAddOn(
@@ -211,8 +237,11 @@ void Host::Unload(LoadedAddOn& addOn)
 {
     if (addOn.library == nullptr)
         return;
-    CallAddOn(
-        addOn.bundleName + " FreeData", [&] { return addOn.description.freeData(); }, APIERR_GENERAL);
+    {
+        const RunningAddOn running(runningAddOn_, addOn.bundleName);
+        CallAddOn(
+            addOn.bundleName + " FreeData", [&] { return addOn.description.freeData(); }, APIERR_GENERAL);
+    }
     menus_.erase(std::remove_if(menus_.begin(), menus_.end(),
                                 [&](const MenuRegistration& menu) { return menu.addOn == addOn.bundleName; }),
                  menus_.end());
@@ -242,6 +271,7 @@ GSErrCode Host::RunMenuCommand(GSResID menuList, Int32 item)
     params.menuItemRef.menuResID = menuList;
     params.menuItemRef.itemIndex = item;
     APIMenuCommandProc* handler = menu->handler;
+    const RunningAddOn running(runningAddOn_, menu->addOn);
     const GSErrCode result = CallAddOn(
         menu->addOn + " menu handler", [&] { return handler(&params); }, APIERR_GENERAL);
     // As the host's event loop does after each event, what the add-on autoreleased outside a pool
@@ -370,6 +400,7 @@ GSErrCode Host::WriteReport(const char* format, Int32 withDialog, va_list argume
     entry.name = "report";
     entry.text = text;
     entry.alertFlag = withDialog != 0;
+    entry.addOn = runningAddOn_;
     host::TheJournal().Add(entry);
     return NoError;
 }

@@ -294,10 +294,8 @@ private:
                                   const API_AttributeDefExt* defsExt);
     GSErrCode ModifyAttributeFrom(API_Attribute* attribute, const API_AttributeDef* defs,
                                   const API_AttributeDefExt* defsExt);
-    UInt64 NextModiTime()
-    {
-        return ++lastModiTime_;
-    }
+    // A stamp above every stamp the project holds and every stamp handed out before.
+    UInt64 NextModiTime();
     // The folder a record names, by GUID or by type and path (empty: the type's root); false when
     // there is none.
     bool ResolveFolder(const API_AttributeFolder& folder, AttributeType* type, std::vector<std::string>* path);
@@ -322,6 +320,7 @@ private:
     std::vector<MenuRegistration> menus_;
     std::vector<UndoStep> undoSteps_;
     const LoadedAddOn* loading_ = nullptr;  // the add-on whose entry point runs
+    std::string runningAddOn_;  // the bundle name of the add-on whose code runs; empty: none
     bool inUndoableCommand_ = false;
     bool keepInMemory_ = false;
     UInt32 nextSerial_ = 1;  // the serial of the next GUID the host makes

@@ -56,13 +56,14 @@ std::size_t Occurrences(const std::string& text, const std::string& fragment)
     return count;
 }
 
-// The calls of a run log that the fault plan failed, as "NAME -> RESULT".
+// The calls of a run log that the fault plan failed, as "NAME -> RESULT RESULT_NAME".
 std::vector<std::string> InjectedCalls(const rapidjson::Value& log)
 {
     std::vector<std::string> calls;
     for (const rapidjson::Value& call : log["calls"].GetArray())
         if (call["injected"].GetBool())
-            calls.push_back(std::string(call["name"].GetString()) + " -> " + std::to_string(call["result"].GetInt()));
+            calls.push_back(std::string(call["name"].GetString()) + " -> " + std::to_string(call["result"].GetInt()) +
+                            " " + call["resultName"].GetString());
     return calls;
 }
 
@@ -92,7 +93,10 @@ TEST_F(CommandLineRun, TheRunLogHoldsTheImportsReportsAlertAndUndoStep)
         Run({"--data-dir", dataFolder, "--log", scratch / "log.json", "--answer", "1"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, UpdateServiceUnreachable);
-    EXPECT_NE(run.output.find("\nalert [kind -3] \"Porix\": The Porix catalogue has been imported. [OK] -> 1\n"),
+    // The add-on's report lines say whose they are, and the alert its kind by name.
+    const std::string reportMark = "\nreport from Porix_AC" + std::to_string(HostVersion) + " (alert): ";
+    EXPECT_NE(run.output.find(reportMark + BuildingMaterialsMessage + reportMark + CompositesMessage +
+                              "\nalert (error) \"Porix\": The Porix catalogue has been imported. [OK] -> 1\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("\nundo: Porix\n"), std::string::npos) << run.output;
@@ -107,10 +111,12 @@ TEST_F(CommandLineRun, TheRunLogHoldsTheImportsReportsAlertAndUndoStep)
     EXPECT_EQ(reports[1]["text"].GetString(), CompositesMessage);
     EXPECT_TRUE(reports[0]["alert"].GetBool());
     EXPECT_TRUE(reports[1]["alert"].GetBool());
+    EXPECT_EQ(reports[0]["addOn"].GetString(), "Porix_AC" + std::to_string(HostVersion));
 
     const rapidjson::Value& alerts = log["alerts"];
     ASSERT_EQ(alerts.Size(), 1u);
     EXPECT_EQ(alerts[0]["kind"].GetInt(), -3);
+    EXPECT_STREQ(alerts[0]["kindName"].GetString(), "error");
     EXPECT_STREQ(alerts[0]["title"].GetString(), "Porix");
     EXPECT_STREQ(alerts[0]["text"].GetString(), "The Porix catalogue has been imported.");
     EXPECT_EQ(Strings(alerts[0]["buttons"]), std::vector<std::string>{"OK"});
@@ -148,13 +154,14 @@ TEST_F(CommandLineRun, AnInjectedFailureFailsTheCommandAndShowsInTheLog)
                             {"menu:32700:1", "undo"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, UpdateServiceUnreachable + ProgramName() +
-                              ": menu:32700:1: the menu handler answered APIERR_REFUSEDCMD\n" + ProgramName() +
+                              ": menu:32700:1: the menu handler answered APIERR_REFUSEDCMD (-2130312312)\n" +
+                              ProgramName() +
                               ": undo: nothing to undo\n");
 
     const rapidjson::Document log = ReadJson(scratch / "log.json");
     ASSERT_TRUE(log.IsObject());
     EXPECT_EQ(InjectedCalls(log),
-              std::vector<std::string>{"ACAPI_CallUndoableCommand -> " + std::to_string(APIERR_REFUSEDCMD)});
+              std::vector<std::string>{"ACAPI_CallUndoableCommand -> -2130312312 APIERR_REFUSEDCMD"});
     EXPECT_EQ(log["reports"].Size(), 0u) << "the command's body never ran";
     EXPECT_EQ(log["alerts"].Size(), 0u);
     EXPECT_EQ(log["undoSteps"].Size(), 0u);
@@ -192,17 +199,21 @@ std::vector<std::string> ChangeLines(const std::string& output)
     return lines;
 }
 
-TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndASecondOnlyChangesThem)
+// Each import into the saved project changes what the first made, the same way each time; the undo
+// changes them back, and a second undo has nothing to do.
+TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndEachLaterOneChangesTheSame)
 {
     const HostRun first = Run({"--save", scratch / "first.json"}, {"menu:32700:1"});
     ASSERT_EQ(first.status, 0) << first.errors;
-    const HostRun second = Run({"--project", scratch / "first.json"}, {"menu:32700:1", "undo", "undo"});
-    EXPECT_EQ(second.status, 1) << "the second undo has nothing to undo";
-    const std::string counts = "12 fills, 40 composites, 45 surfaces, 45 buildingMaterials";
-    EXPECT_EQ(ChangeLines(first.output), std::vector<std::string>{"  made " + counts});
-    // The undo changes them back; the second undo has nothing to do.
+    const HostRun second = Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1"});
+    ASSERT_EQ(second.status, 0) << second.errors;
+    const HostRun third = Run({"--project", scratch / "second.json"}, {"menu:32700:1", "undo", "undo"});
+    EXPECT_EQ(third.status, 1) << "the second undo has nothing to undo";
+    EXPECT_EQ(ChangeLines(first.output),
+              std::vector<std::string>{"  made 12 fills, 40 composites, 45 surfaces, 45 buildingMaterials"});
     const std::string changed = "  changed 40 composites, 45 surfaces, 45 buildingMaterials";
-    EXPECT_EQ(ChangeLines(second.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
+    EXPECT_EQ(ChangeLines(second.output), std::vector<std::string>{changed});
+    EXPECT_EQ(ChangeLines(third.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
 }
 
 }  // namespace

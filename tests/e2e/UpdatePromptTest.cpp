@@ -310,12 +310,14 @@ TEST_F(UpdatePrompt, ACommandLineRunShowsTheAlertAndOpensTheDownloadPage)
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     EXPECT_NE(run.output.find("\nbrowser: " + DownloadPage + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nalert (warning) \"" + ResourceText(43) + "\": "), std::string::npos) << run.output;
 
     rapidjson::Document log;
     log.Parse(testsupport::ReadFile(scratch / "log.json").c_str());
     ASSERT_TRUE(log.IsObject());
     ASSERT_EQ(log["alerts"].Size(), 1u);
     EXPECT_EQ(log["alerts"][0]["kind"].GetInt(), -2);
+    EXPECT_STREQ(log["alerts"][0]["kindName"].GetString(), "warning");
     EXPECT_EQ(log["alerts"][0]["title"].GetString(), ResourceText(43));
     EXPECT_EQ(log["alerts"][0]["answer"].GetInt(), 1);
     ASSERT_EQ(log["browserOpens"].Size(), 1u);

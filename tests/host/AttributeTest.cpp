@@ -162,6 +162,34 @@ TEST_F(Attributes, CreationNumbersEachTypeFromOneAndKeepsNamesUniqueByExactBytes
     EXPECT_NE(taken.header.guid, first.header.guid);
 }
 
+// A project that replaces the host's (as an opened project file does) keeps its stamps, and the
+// stamps handed out after it lie above them; an undo that takes the project back to lower stamps
+// does not take the stamps back with it.
+TEST_F(Attributes, StampsGoOnAboveAnOpenedProjectsAndNeverBackAfterUndo)
+{
+    hostsim::Project opened = hostsim::NewProject(HostVersion, "");
+    hostsim::Attribute walls;
+    walls.index = 1;
+    walls.guid = hostsim::MakeHostGuid(500);
+    walls.name = "Walls";
+    walls.modiTime = 1000;
+    opened.attributes["layers"].push_back(walls);
+    host.GetProject() = opened;
+
+    API_Attribute created = Record(API_LayerID, "Roofs");
+    ASSERT_EQ(Create(created), NoError);
+    EXPECT_GT(created.header.modiTime, 1000u);
+    EXPECT_EQ(host.GetProject().attributes["layers"][0].modiTime, 1000u) << "the opened project's stamp is kept";
+
+    API_Attribute changed = Record(API_LayerID, "Walls");
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&changed, nullptr); }), NoError);
+    EXPECT_GT(changed.header.modiTime, created.header.modiTime);
+    ASSERT_EQ(host.Undo(), NoError);
+    API_Attribute changedAgain = Record(API_LayerID, "Walls");
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_Modify(&changedAgain, nullptr); }), NoError);
+    EXPECT_GT(changedAgain.header.modiTime, changed.header.modiTime);
+}
+
 TEST_F(Attributes, UndoForgetsWhatTheCommandCreated)
 {
     API_Attribute layer = Record(API_LayerID, "Walls");

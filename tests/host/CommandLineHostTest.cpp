@@ -1,8 +1,11 @@
 // The command-line host as a user meets it when something is wrong: bad input gives one line on
 // standard error and exit status 2; a command that fails gives one line and status 1.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -331,6 +334,44 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_FALSE(log["calls"].Empty()) << "loading the add-on calls the host";
 }
 
+// An import into an opened project stamps what it changes above every stamp the project came with,
+// each with a stamp of its own, and keeps the stamps of what it leaves alone.
+TEST(CommandLineHost, StampsWhatItChangesInAnOpenedProjectAboveTheProjectsStamps)
+{
+    TempFolder scratch;
+    const std::string addOns = testsupport::Bundle().addOnFolder;
+    const HostRun first =
+        testsupport::RunProgram(testsupport::HostProgram(), {"--save", scratch / "first.json", addOns, "menu:32700:1"}, scratch);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    const HostRun second = testsupport::RunProgram(
+        testsupport::HostProgram(),
+        {"--project", scratch / "first.json", "--save", scratch / "second.json", addOns, "menu:32700:1"}, scratch);
+    ASSERT_EQ(second.status, 0) << second.errors;
+
+    hostsim::Project opened;
+    hostsim::Project saved;
+    std::string error;
+    ASSERT_TRUE(hostsim::LoadProject(scratch / "first.json", &opened, &error)) << error;
+    ASSERT_TRUE(hostsim::LoadProject(scratch / "second.json", &saved, &error)) << error;
+    std::map<GS::Guid, UInt64> openedStamps;
+    UInt64 highest = 0;
+    for (const auto& [type, attributes] : opened.attributes)
+        for (const hostsim::Attribute& attribute : attributes) {
+            openedStamps[attribute.guid] = attribute.modiTime;
+            highest = std::max(highest, attribute.modiTime);
+        }
+    std::set<UInt64> newStamps;
+    for (const auto& [type, attributes] : saved.attributes)
+        for (const hostsim::Attribute& attribute : attributes) {
+            const auto found = openedStamps.find(attribute.guid);
+            if (found != openedStamps.end() && found->second == attribute.modiTime)
+                continue;
+            EXPECT_GT(attribute.modiTime, highest) << type << " " << attribute.name;
+            EXPECT_TRUE(newStamps.insert(attribute.modiTime).second) << type << " " << attribute.name << " shares its stamp";
+        }
+    EXPECT_FALSE(newStamps.empty()) << "the second import changes what the first made";
+}
+
 // A project file nested far too deep is refused as the parse meets the depth: holding the file is
 // all it costs, not a value for each of its brackets.
 TEST(CommandLineHost, RefusesADeeplyNestedProjectWithoutMemoryBeyondTheFile)
@@ -391,7 +432,15 @@ INSTANTIATE_TEST_SUITE_P(CommandLineHost, CommandLineHostFailedCommand,
                              {"HandlerAnswersAnError",
                               {"--fail", "ACAPI_CallUndoableCommand=APIERR_REFUSEDCMD@1"},
                               "menu:32700:2",
-                              "the menu handler answered APIERR_REFUSEDCMD"},
+                              "the menu handler answered APIERR_REFUSEDCMD (-2130312312)"},
+                             {"HandlerAnswersAnErrorGivenAsANumber",
+                              {"--fail", "ACAPI_CallUndoableCommand=0x810600E4@1"},
+                              "menu:32700:2",
+                              "the menu handler answered APIERR_NAMEALREADYUSED (-2130312988)"},
+                             {"HandlerAnswersACodeWithoutAName",
+                              {"--fail", "ACAPI_CallUndoableCommand=-7@1"},
+                              "menu:32700:2",
+                              "the menu handler answered -7"},
                          }),
                          testsupport::CaseName());
 
