@@ -37,6 +37,7 @@ public:
         std::string body;
         std::string redirectTo;  // for a 302: a path on this server, or a whole address
         std::optional<Stream> stream = std::nullopt;  // in place of `body`
+        std::chrono::milliseconds delay{0};            // how long the server thinks before it answers
     };
 
     // Port 0: an ephemeral port on 127.0.0.1.
@@ -111,6 +112,7 @@ private:
                 if (found != answers_.end())
                     answer = found->second;
             }
+            std::this_thread::sleep_for(answer.delay);
             response.status = answer.status;
             if (!answer.redirectTo.empty())
                 response.set_header("Location", answer.redirectTo.find("://") == std::string::npos

@@ -58,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(Downloader, DownloaderTransfer,
                              {"EmptyBody", {200, "", ""}, true, ""},
                              {"NotFoundPage", {404, "<html>not found</html>", ""}, false, std::nullopt},
                              {"ServerError", {500, "<html>broken</html>", ""}, false, std::nullopt},
+                             // The whole transfer has one second.
+                             {"AnswerWithinTheLimit",
+                              {200, Document, "", std::nullopt, std::chrono::milliseconds(250)},
+                              true,
+                              Document},
+                             {"AnswerAfterTheLimit",
+                              {200, Document, "", std::nullopt, std::chrono::seconds(2)},
+                              false,
+                              std::nullopt},
                          }),
                          testsupport::CaseName());
 
