@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "OversizedDocuments.hpp"
 #include "Simulator.hpp"
@@ -325,19 +327,75 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testsupport::CaseName());
 
-class UnreadableDocument : public CatalogueRoad, public ::testing::WithParamInterface<std::string> {};
+// A catalogue document that cannot be read: the failure is made to hit the nth call of a file
+// operation, so that the calculation definitions before it are read.
+struct Unreadable : testsupport::NamedCase {
+    std::string operation;
+    Int32 nth;                                 // 0: every call
+    std::vector<std::string> expectedOpened;   // the files opened before the import ended
+    bool expectedBuildingMaterials;            // whether the blocks were imported before it ended
+};
+
+const std::string Calculations = "PorixCalc.xml";
+const std::string BuildingMaterialsFile = "buildingmaterials.json";
+
+class UnreadableDocument : public CatalogueRoad, public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(UnreadableDocument, EndsTheImportWithoutAMessageOrTheFinalAlert)
 {
+    const Unreadable& row = GetParam();
     ASSERT_EQ(Load(), "");
-    host->GetFaultPlan().Fail(GetParam(), IO::Error);
+    host->GetFaultPlan().Fail(row.operation, IO::Error, row.nth);
     EXPECT_EQ(Import(), NoError);
     EXPECT_EQ(Reports(), (std::vector<std::string>{BuildingMaterialsMessage, CompositesMessage}));
     EXPECT_EQ(Alerts(), std::vector<std::string>{});
+
+    std::vector<std::string> opened;
+    for (const JournalEntry& event : host->GetJournal().OfKind(JournalEntry::Kind::Event))
+        if (event.name == "IO::File::Open")
+            opened.push_back(fs::path(event.text).filename().string());
+    EXPECT_EQ(opened, row.expectedOpened) << "the failure hit another file";
+
+    hostsim::Project& project = host->GetProject();
+    const auto shipped = [&](const std::string& fileName) {
+        rapidjson::Document document;
+        document.Parse(testsupport::ReadFile(loadedFrom + "/" + fileName).c_str());
+        std::set<std::string> names;
+        for (const rapidjson::Value& record : document.GetArray())
+            names.insert(record["Name"].GetString());
+        return names;
+    };
+    EXPECT_EQ(project.attributes["buildingMaterials"].size(),
+              row.expectedBuildingMaterials ? shipped(BuildingMaterialsFile).size() : 0u);
+    // Only the blocks' own walls: none of the composite document's.
+    const std::set<std::string> catalogueWalls = shipped("composites.json");
+    ASSERT_FALSE(catalogueWalls.empty());
+    std::size_t walls = 0;
+    for (const hostsim::Attribute& composite : project.attributes["composites"]) {
+        EXPECT_EQ(catalogueWalls.count(composite.name), 0u) << composite.name;
+        ++walls;
+    }
+    if (!row.expectedBuildingMaterials) {
+        EXPECT_EQ(walls, 0u);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(CatalogueRoad, UnreadableDocument,
-                         ::testing::Values("IO::File::GetDataLength", "IO::File::Open", "IO::File::ReadBin"),
-                         [](const auto& test) { return test.param.substr(test.param.rfind(':') + 1); });
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueRoad, UnreadableDocument,
+    ::testing::ValuesIn(std::vector<Unreadable>{
+        {{"GetDataLength"}, "IO::File::GetDataLength", 0, {}, false},
+        {{"Open"}, "IO::File::Open", 0, {}, false},
+        {{"ReadBin"}, "IO::File::ReadBin", 0, {Calculations}, false},
+        // Without the network the calculation definitions are the only file read before them.
+        {{"OpenBuildingMaterials"}, "IO::File::Open", 2, {Calculations}, false},
+        {{"ReadBinBuildingMaterials"}, "IO::File::ReadBin", 2, {Calculations, BuildingMaterialsFile}, false},
+        {{"OpenComposites"}, "IO::File::Open", 3, {Calculations, BuildingMaterialsFile}, true},
+        {{"ReadBinComposites"},
+         "IO::File::ReadBin",
+         3,
+         {Calculations, BuildingMaterialsFile, "composites.json"},
+         true},
+    }),
+    testsupport::CaseName());
 
 }  // namespace
