@@ -3,6 +3,8 @@
 // values, filed into the add-on's folders where the host has them.
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <ostream>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -273,6 +275,7 @@ TEST_F(BuildingMaterials, AFirstImportMakesOnePerBlockWithItsLook)
     EXPECT_EQ(surface.record.material.texture.xSize, block["TextureWidth"].GetDouble() / 1000);
     EXPECT_EQ(surface.record.material.texture.ySize, 2 * block["TextureHeight"].GetDouble() / 1000);
     EXPECT_EQ(GS::UniString(surface.record.material.texture.name).ToUtf8(), "PorixBrick.jpg");
+    EXPECT_EQ(surface.record.material.texture.status, 0x1000);
     const std::string picture = libraryFolder + "/Porix Textures Library/PorixBrick.jpg";
     EXPECT_EQ(surface.textureLocation, picture);
     EXPECT_TRUE(fs::is_regular_file(picture));
@@ -464,6 +467,73 @@ TEST_F(BuildingMaterials, AHandMadeFillOfTheHatchsNameIsUsed)
     EXPECT_EQ(NamesOf(fills), (std::vector<std::string>{BlockFill, "Solid Fill"}));
     EXPECT_EQ(Number(AttributesOf(API_MaterialID).at("Block").record.material.vectorialFill),
               fills.at(BlockFill).index);
+}
+
+// One line of a fill's hatch as the host keeps it: its parts are the lengths it starts from.
+struct HatchLine {
+    double spacing;
+    double direction;
+    double offsetAlongLine;
+    double offsetX;
+    double offsetY;
+    std::vector<double> parts;
+
+    bool operator==(const HatchLine& other) const
+    {
+        return spacing == other.spacing && direction == other.direction && offsetAlongLine == other.offsetAlongLine &&
+               offsetX == other.offsetX && offsetY == other.offsetY && parts == other.parts;
+    }
+};
+
+void PrintTo(const HatchLine& line, std::ostream* out)
+{
+    *out << "{spacing " << line.spacing << ", direction " << line.direction << ", along " << line.offsetAlongLine
+         << ", offset " << line.offsetX << " " << line.offsetY << ", parts";
+    for (const double part : line.parts)
+        *out << " " << part;
+    *out << "}";
+}
+
+std::vector<HatchLine> HatchLinesOf(const Attribute& fill)
+{
+    API_AttributeDef defs;
+    std::memset(static_cast<void*>(&defs), 0, sizeof defs);
+    std::vector<HatchLine> lines;
+    if (Table().ACAPI_Attribute_GetDef(API_FilltypeID, fill.record.header.index, &defs) != NoError)
+        return lines;
+    for (Int32 i = 0; i < fill.record.filltype.lineItemCount; ++i) {
+        const API_FillLine& item = (*defs.fillLineItems)[i];
+        const double* first = *defs.fillLineLengths + item.firstPart;
+        lines.push_back({item.spacing, item.direction, item.offsetAlongLine, item.offset.x, item.offset.y,
+                         std::vector<double>(first, first + item.partCount)});
+    }
+    Table().ACAPI_DisposeAttrDefsHdls(&defs);
+    return lines;
+}
+
+TEST_F(BuildingMaterials, ANewHatchIsARunningBondOfTheTextureSize)
+{
+    const std::unique_ptr<TestServer> server = Serve({OneBlock});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const std::map<std::string, Attribute> fills = AttributesOf(API_FilltypeID);
+    ASSERT_EQ(fills.count(BlockFill), 1u);
+    const Attribute& fill = fills.at(BlockFill);
+    const API_FilltypeType& hatch = fill.record.filltype;
+    EXPECT_EQ(hatch.subType, 0);
+    EXPECT_EQ(std::vector<int>(hatch.bitPattern, hatch.bitPattern + 8),
+              (std::vector<int>{0x08, 0x08, 0x08, 0xFF, 0x80, 0x80, 0x80, 0xFF}));
+    EXPECT_EQ(hatch.xSpacing, 599 / 1000.0 * 0.5);
+    EXPECT_EQ(hatch.ySpacing, 199 / 1000.0);
+    EXPECT_EQ(hatch.angle, 0.0);
+    // Joints every unit across, every second unit along, shifted by half a brick each course.
+    const double upright = 1.5707963267948966;
+    EXPECT_EQ(HatchLinesOf(fill), (std::vector<HatchLine>{
+                                      {2.0, upright, 0.0, 0.0, 0.0, {1.0, 1.0}},
+                                      {2.0, 0.0, 0.0, 0.0, 0.0, {2.0, 0.0}},
+                                      {2.0, upright, 0.0, 1.0, 1.0, {1.0, 1.0}},
+                                      {2.0, 0.0, 0.0, 1.0, 1.0, {2.0, 0.0}},
+                                  }));
 }
 
 struct LibraryCase : testsupport::NamedCase {
