@@ -73,6 +73,21 @@ protected:
         return walls;
     }
 
+    // How the skins and contour lines of every composite are drawn, each way once.
+    std::set<std::string> Drawing()
+    {
+        std::set<std::string> drawing;
+        for (const hostsim::Attribute& composite : host->GetProject().attributes["composites"]) {
+            const hostsim::CompositeFields& fields = std::get<hostsim::CompositeFields>(composite.fields);
+            for (const hostsim::CompositeSkin& skin : fields.skins)
+                drawing.insert("skin: frame pen " + std::to_string(skin.framePen) + ", flags " +
+                               std::to_string(skin.flags));
+            for (const hostsim::CompositeLine& line : fields.lines)
+                drawing.insert("line: type " + std::to_string(line.lineType) + ", pen " + std::to_string(line.pen));
+        }
+        return drawing;
+    }
+
     std::vector<std::string> Reports() const
     {
         std::vector<std::string> reports;
@@ -142,6 +157,7 @@ TEST_F(Composites, TheShippedCatalogueGivesAWallPerBlockButTheSecondBrandsAndEve
         expected[composite["Name"].GetString()] = wall;
     }
     EXPECT_EQ(Walls(), expected);
+    EXPECT_EQ(Drawing(), (std::set<std::string>{"line: type 1, pen 1", "skin: frame pen 1, flags 1"}));
 }
 
 TEST_F(Composites, ASecondImportChangesTheWallsInPlaceAndUndoGivesBackTheProject)
