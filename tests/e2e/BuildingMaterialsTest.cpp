@@ -456,6 +456,47 @@ TEST_F(BuildingMaterials, AnExistingSurfaceOnlyGetsItsColourValuesBack)
 #endif
 }
 
+TEST_F(BuildingMaterials, ASecondImportWritesBackWhatWasChangedByHand)
+{
+    const std::unique_ptr<TestServer> server =
+        Serve({R"({"Name": "Block", "Brand": "Kelto", "TextureWidth": 599, "TextureHeight": 199,
+                   "IntersectionPriority": 3, "ThermalConductivity": 0.09, "Red": 0, "Green": 0, "Blue": 0})"});
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(Import(), NoError);
+    const API_BuildingMaterialType imported = AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial;
+    const int surface = AttributesOf(API_MaterialID).at("Block").index;
+    const int hatch = AttributesOf(API_FilltypeID).at(BlockFill).index;
+    ASSERT_NE(imported.cutFillPen, 9);
+
+    ASSERT_EQ(BeforeTheImport([&] {
+                  API_Attribute record = AttributesOf(API_BuildingMaterialID).at("Block").record;
+                  API_BuildingMaterialType& changed = record.buildingMaterial;
+                  changed.cutFill = API_AttributeIndex(hatch);
+                  changed.cutFillPen = 9;
+                  changed.cutFillBackgroundPen = 5;
+                  changed.cutSurface = API_AttributeIndex(0);
+                  changed.cutSurfaceSetting = 0;
+                  changed.physicalPropertiesSet = false;
+                  changed.connectionPriority = 0;
+                  changed.thermalConductivity = 1.5;
+                  return Table().ACAPI_Attribute_Modify(&record, nullptr);
+              }),
+              NoError);
+    ASSERT_EQ(Number(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.cutFill), hatch);
+
+    ASSERT_EQ(Import(), NoError);
+    const API_BuildingMaterialType& updated = AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial;
+    EXPECT_EQ(Number(updated.cutFill), 1);
+    EXPECT_EQ(updated.cutFillPen, imported.cutFillPen);
+    EXPECT_EQ(updated.cutFillBackgroundPen, 0);
+    EXPECT_EQ(Number(updated.cutSurface), surface);
+    EXPECT_EQ(updated.cutSurfaceSetting, 1);
+    EXPECT_TRUE(updated.physicalPropertiesSet);
+    EXPECT_EQ(updated.connectionPriority, 7) << "the simulated host's element priority is twice the user's plus one";
+    EXPECT_EQ(updated.thermalConductivity, 0.09);
+    EXPECT_EQ(Reports(), std::vector<std::string>{});
+}
+
 TEST_F(BuildingMaterials, AHandMadeFillOfTheHatchsNameIsUsed)
 {
     API_Attribute fill;
