@@ -302,4 +302,52 @@ TEST_F(KeyTable, ADefinitionThatCannotBeFoundLeavesItsKeyOut)
     EXPECT_EQ(Keys(), (std::map<std::string, std::string>{}));
 }
 
+// ---- A new hatch as it is handed to the host ------------------------------------------------
+
+// What the host keeps of a fill shows neither its header flags nor where each line's part lengths
+// start, so the fills are looked at on their way to the host.
+std::vector<std::string> handedFills;
+
+GSErrCode WatchedCreate(API_Attribute* attribute, API_AttributeDef* defs)
+{
+    if (attribute != nullptr && attribute->header.typeID == API_FilltypeID) {
+        std::string fill = "flags " + std::to_string(attribute->header.flags) + ", parts";
+        for (Int32 i = 0; defs != nullptr && defs->fillLineItems != nullptr && i < attribute->filltype.lineItemCount; ++i)
+            fill += " " + std::to_string((*defs->fillLineItems)[i].partCount) + " from " +
+                    std::to_string((*defs->fillLineItems)[i].firstPart);
+        handedFills.push_back(fill);
+    }
+    return hostsim::Host::FunctionTable().ACAPI_Attribute_Create(attribute, defs);
+}
+
+class HandedHatch : public BoundAddOn {
+protected:
+    void SetUp() override
+    {
+        BoundAddOn::SetUp();
+        // No data folder: the copies beside the bundle are read, and nothing is downloaded.
+        host.GetFaultPlan().Fail("IO::FileSystem::CreateFolder", APIERR_GENERAL);
+        static HostFunctionTable watched;
+        watched = hostsim::Host::FunctionTable();
+        watched.ACAPI_Attribute_Create = &WatchedCreate;
+        HostLoadData loadData;
+        loadData.ownLocation = IO::Location(bundle.folder.c_str());
+        loadData.resModule = module;
+        ASSERT_EQ(HostGlue_Bind(&watched, &loadData), NoError);
+        handedFills.clear();
+    }
+};
+
+TEST_F(HandedHatch, HasTheFourLowestFlagsAndTwoPartsPerLineInOrder)
+{
+    ASSERT_EQ(InCommand([] {
+                  Porix::Import();
+                  return NoError;
+              }),
+              NoError);
+    ASSERT_FALSE(handedFills.empty());
+    EXPECT_EQ(std::set<std::string>(handedFills.begin(), handedFills.end()),
+              std::set<std::string>{"flags 15, parts 2 from 0 2 from 2 2 from 4 2 from 6"});
+}
+
 }  // namespace
