@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Renderer, Colors,
                          }),
                          testsupport::CaseName());
 
+// ---- Rectangles ----
+
+TEST(Renderer, FillsARectangleOpaqueWhateverTheColoursAlpha)
+{
+    NewDisplay::NativeImage canvas(4, 2, 32, nullptr, false, 0, true, 1.0);
+    NewDisplay::NativeContext context = canvas.GetContext();
+    const Lines journal = testsupport::DrawingOf(
+        [&] { AttributeIconUtils::FillRect(context, DG::Rect(0, 0, 2, 2), Gfx::Color(255, 0, 0, 10)); });
+    canvas.ReleaseContext(context);
+    EXPECT_EQ(journal, Lines{"fillRect 0 0 2 2 color=255,0,0,255"});
+}
+
 // ---- Fill icons ----
 
 FillDrawerBase Fill(Int32 kind, std::vector<UInt8> pattern)
