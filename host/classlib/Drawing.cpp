@@ -8,7 +8,7 @@
 //   with it off, a stroke at 7.3 is shared between pixels 7 and 8. Polygon fills and rectangles
 //   take their coordinates as given: they cover [l, r).
 // - FrameRect paints the 1-pixel ring just inside the rectangle; FillRect paints [l, r) x [t, b)
-//   opaque, whatever the colour's alpha.
+//   in the colour as given, alpha included: making it opaque is the caller's business.
 // - The fill pattern is an 8x8 surface (byte i = row i, most significant bit = leftmost column,
 //   set = foreground, clear = background), repeating from the image's (0, 0), sampled without
 //   smoothing.
@@ -305,11 +305,11 @@ NativeContext::~NativeContext() = default;
 void NativeContext::FillRect(float left, float top, float right, float bottom, const Gfx::Color& color)
 {
     DrawingJournal::Record("fillRect " + Number(left) + " " + Number(top) + " " + Number(right) + " " + Number(bottom) +
-                           " color=" + ColorText(Gfx::Color(color.red, color.green, color.blue, 255)));
+                           " color=" + ColorText(color));
     if (state_ == nullptr || right <= left || bottom <= top)
         return;
     cairo_t* cairo = state_->cairo;
-    SetSource(cairo, Gfx::Color(color.red, color.green, color.blue, 255));
+    SetSource(cairo, color);
     state_->FillAside([&] { cairo_rectangle(cairo, left, top, right - left, bottom - top); });
 }
 

@@ -150,9 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
              c.FrameRect(0, 0, 8, 8);
          },
          {{0, 0, Gfx::Color(0, 0, 255, 100)}, {7, 7, Gfx::Color(0, 0, 255, 100)}, {4, 0, Gfx::Color(0, 0, 255, 100)}}},
-        {{"FillRectCoversHalfOpenRectangleOpaque"},
-         [](NativeContext& c) { c.FillRect(2, 3, 6, 8, Gfx::Color(0, 0, 255, 40)); },
+        {{"FillRectCoversHalfOpenRectangle"},
+         [](NativeContext& c) { c.FillRect(2, 3, 6, 8, Blue); },
          {{2, 3, Blue}, {5, 7, Blue}, {6, 7, Clear}, {5, 8, Clear}, {1, 3, Clear}, {2, 2, Clear}}},
+        {{"FillRectKeepsTheColoursAlpha"},
+         [](NativeContext& c) { c.FillRect(2, 3, 6, 8, Gfx::Color(0, 0, 255, 40)); },
+         {{2, 3, Gfx::Color(0, 0, 255, 40)}, {5, 7, Gfx::Color(0, 0, 255, 40)}}},
         {{"PatternIsMostSignificantBitFirstAnchoredAtOrigin"},
          [](NativeContext& c) {
              c.SetForeColor(Red);
@@ -429,7 +432,7 @@ TEST(DrawingJournalTest, RecordsOneExactLinePerCallWhileRecording)
     EXPECT_EQ(NewDisplay::DrawingJournal::Take(),
               (std::vector<std::string>{
                   "image 17 15 bits=32 mirrored=1",
-                  "fillRect 0 0 17 15 color=1,2,3,255",
+                  "fillRect 0 0 17 15 color=1,2,3,4",
                   "foreColor 5,6,7,8",
                   "frameRect 0.5 1 16 14 color=5,6,7,8",
                   "backColor 255,255,255,255",

@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
          },
          0.0,
          0.0},
+        // Exactly the zero length is no longer too short.
+        {{"AngleWithAVectorOfTheZeroLength"},
+         [] {
+             return VectAngle(API_Coord{0.00001, 0}, API_Coord{0, 1});
+         },
+         Pi / 2},
         {{"AngleInSpace"},
          [] {
              return VectAngle(API_Coord3D{0, 0, 2}, API_Coord3D{0, 3, 0});
@@ -92,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
          },
          0.0,
          0.0},
+        {{"AngleInSpaceWithAVectorOfTheZeroLength"},
+         [] {
+             return VectAngle(API_Coord3D{1, 0, 0}, API_Coord3D{0, 0, 0.00001});
+         },
+         Pi / 2},
         {{"DistanceOfTwoCoordinates"},
          [] {
              return PointDistance(API_Coord{1, 2}, API_Coord{4, 6});
@@ -468,6 +479,17 @@ INSTANTIATE_TEST_SUITE_P(
         {{"NearlyHalfCircleIsTheMidpoint"}, &ArcGetOrigo, {0, 0}, {2, 0}, Pi + 0.00005, true, {1, 0}},
         {{"ClockwiseHalfCircle"}, &ArcGetOrigo, {0, 2}, {0, 0}, -Pi, true, {0, 1}},
         {{"TinyAngleHasNoCentre"}, &ArcGetOrigo, {0, 0}, {2, 0}, 0.000001, false, {0, 0}},
+        // Exactly the zero angle is no longer too small: the centre lies far above the chord.
+        {{"AngleOfTheZeroToleranceHasACentre"},
+         &ArcGetOrigo,
+         {0, 0},
+         {2, 0},
+         0.00001,
+         true,
+         {1, 1 / std::tan(0.00001 / 2)}},
+        // No angle lies exactly 1e-4 from pi in doubles; these are the two beside that edge.
+        {{"LastAngleTakenAsAHalfCircle"}, &ArcGetOrigo, {0, 0}, {2, 0}, std::nextafter(Pi + 0.0001, 0.0), true, {1, 0}},
+        {{"FirstAngleBeyondTheHalfCircle"}, &ArcGetOrigo, {0, 0}, {2, 0}, Pi + 0.0001, true, {1, -0.00005}},
         {{"SlantedChord"}, &ArcGetOrigo, {1, 0}, {0, 1}, Pi / 2, true, {0, 0}},
         {{"GetCounterClockwiseQuarter"}, &GetArcOrigo, {0, 0}, {2, 0}, Pi / 2, true, {1, 1}},
         {{"GetClockwiseQuarter"}, &GetArcOrigo, {0, 0}, {2, 0}, -Pi / 2, true, {1, -1}},
@@ -475,6 +497,13 @@ INSTANTIATE_TEST_SUITE_P(
         {{"GetNearlyHalfCircleByTheFormula"}, &GetArcOrigo, {0, 0}, {2, 0}, Pi + 0.00005, true, {1, -0.000025}},
         {{"GetHalfCircle"}, &GetArcOrigo, {0, 0}, {2, 0}, Pi + 0.000005, true, {1, 0}},
         {{"GetTinyAngleHasNoCentre"}, &GetArcOrigo, {0, 0}, {2, 0}, -0.000001, false, {0, 0}},
+        {{"GetAngleOfTheZeroToleranceHasACentre"},
+         &GetArcOrigo,
+         {0, 0},
+         {2, 0},
+         -0.00001,
+         true,
+         {1, -1 / std::tan(0.00001 / 2)}},
         {{"GetSlantedChord"}, &GetArcOrigo, {1, 0}, {0, 1}, Pi / 2, true, {0, 0}},
     }),
     testsupport::CaseName());
@@ -499,14 +528,18 @@ TEST_P(MinimalProjectedSector, IsThePartCovered)
     EXPECT_NEAR(result.c2.y, row.expected.c2.y, Tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MinimalProjectedSector,
-                         ::testing::ValuesIn(std::vector<ProjectedSectorCase>{
-                             {{"InsideIsItsProjection"}, {{0, 0}, {10, 0}}, {{2, 1}, {5, -1}}, {{2, 0}, {5, 0}}},
-                             {{"LongerIsTheWholeSector"}, {{0, 0}, {10, 0}}, {{-3, 1}, {15, 1}}, {{0, 0}, {10, 0}}},
-                             {{"OverTheStart"}, {{0, 0}, {10, 0}}, {{-3, 1}, {4, 1}}, {{0, 0}, {4, 0}}},
-                             {{"OverTheEnd"}, {{0, 0}, {10, 0}}, {{6, 2}, {12, 2}}, {{6, 0}, {10, 0}}},
-                             {{"OntoASlantedSector"}, {{0, 0}, {4, 4}}, {{2, 0}, {0, 6}}, {{1, 1}, {3, 3}}},
-                         }),
-                         testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, MinimalProjectedSector,
+    ::testing::ValuesIn(std::vector<ProjectedSectorCase>{
+        {{"InsideIsItsProjection"}, {{0, 0}, {10, 0}}, {{2, 1}, {5, -1}}, {{2, 0}, {5, 0}}},
+        {{"LongerIsTheWholeSector"}, {{0, 0}, {10, 0}}, {{-3, 1}, {15, 1}}, {{0, 0}, {10, 0}}},
+        {{"OverTheStart"}, {{0, 0}, {10, 0}}, {{-3, 1}, {4, 1}}, {{0, 0}, {4, 0}}},
+        {{"OverTheEnd"}, {{0, 0}, {10, 0}}, {{6, 2}, {12, 2}}, {{6, 0}, {10, 0}}},
+        {{"OntoASlantedSector"}, {{0, 0}, {4, 4}}, {{2, 0}, {0, 6}}, {{1, 1}, {3, 3}}},
+        // Each projected end lies exactly as far from the opposite end as the sector is long: not farther,
+        // so the sector's own end.
+        {{"EndsAsFarAsTheSectorIsLong"}, {{0, 0}, {10, 0}}, {{20, 1}, {-10, 1}}, {{0, 0}, {10, 0}}},
+    }),
+    testsupport::CaseName());
 
 }  // namespace

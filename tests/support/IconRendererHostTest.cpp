@@ -2,6 +2,7 @@
 // icons that look up their building materials, cut fills and pens; and the records' icons that the
 // queries hand out, every slot a picture of its size.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "API_Guid.hpp"
@@ -20,6 +21,8 @@ using ulbar::Attribute::AttributeIconProp;
 using ulbar::Attribute::AttributeIconSize;
 using ulbar::Attribute::AttributeIconUtils;
 using Lines = std::vector<std::string>;
+
+const std::vector<API_Coord> WideRectangle = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
 
 // Pens 3 (red), 4 (green) and 5 (blue); fill 2 a diagonal hatch; building materials: 1 "Brick"
 // in red on green with fill 2, 2 "Loose" whose cut fill does not exist, 3 "Plain" with pens that
@@ -50,13 +53,13 @@ protected:
         return material;
     }
 
-    // A rectangle of 2 by 1 at (1, 1) in building material `material`, outlined in pen 5.
-    static ProfileVectorImage::Hatch Rectangle(Int32 material)
+    // A rectangle (by default 2 by 1 at (1, 1)) in building material `material`, outlined in pen 5.
+    static ProfileVectorImage::Hatch Rectangle(Int32 material, std::vector<API_Coord> corners = WideRectangle)
     {
         ProfileVectorImage::Hatch hatch;
         hatch.buildingMaterial = CreateAttributeIndex(material);
         hatch.contourPen = 5;
-        hatch.contour = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
+        hatch.contour = std::move(corners);
         return hatch;
     }
 };
@@ -110,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Renderer, FillsByIndex,
 struct ProfileCase : testsupport::NamedCase {
     std::vector<Int32> materials;  // one rectangle hatch per building material
     Lines expected;                // the colours and outline drawn; none: the empty text
+    std::vector<API_Coord> corners = WideRectangle;
 };
 
 class ProfileIcons : public ProjectIcons, public ::testing::WithParamInterface<ProfileCase> {};
@@ -118,7 +122,7 @@ TEST_P(ProfileIcons, FillEachHatchInItsMaterialsCutFillAndOutlineIt)
 {
     ProfileVectorImage image;
     for (const Int32 material : GetParam().materials)
-        image.hatches.push_back(Rectangle(material));
+        image.hatches.push_back(Rectangle(material, GetParam().corners));
     GS::Array<AttributeIconProp> icons;
     const Live before = LiveNow();
     const Lines journal = testsupport::DrawingOf([&] {
@@ -142,15 +146,19 @@ TEST_P(ProfileIcons, FillEachHatchInItsMaterialsCutFillAndOutlineIt)
 // The bounds are 2 wide and 1 high in a 17 by 17 icon: sx = 8, sy = 16, so the scale is 8 and the
 // image is centred up and down (offset y = (16 / 8 - 1) * 0.5 - 1 = -0.5).
 const Lines Outline = {"moveTo 0 12", "lineTo 16 12", "lineTo 16 4", "lineTo 0 4", "lineTo 0 12"};
+// Bounds 1 wide and 2 high from (1, 2): sx = 16, sy = 8, so the scale is 8 and the image is centred
+// across (offset x = (16 / 8 - 1) * 0.5 - 1 = -0.5, offset y = -2).
+const Lines TallOutline = {"moveTo 4 16", "lineTo 12 16", "lineTo 12 0", "lineTo 4 0", "lineTo 4 16"};
 
-Lines Hatch(const std::string& back, const std::string& fore, const std::string& contour)
+Lines Hatch(const std::string& back, const std::string& fore, const std::string& contour,
+            const Lines& outline = Outline)
 {
     Lines lines = {"backColor " + back, "foreColor " + fore, "fillPattern 01 02 04 08 10 20 40 80", "beginPolygon"};
-    lines.insert(lines.end(), Outline.begin(), Outline.end());
+    lines.insert(lines.end(), outline.begin(), outline.end());
     lines.push_back("endPolygon");
     if (!contour.empty())
         lines.push_back("foreColor " + contour);
-    lines.insert(lines.end(), Outline.begin(), Outline.end());
+    lines.insert(lines.end(), outline.begin(), outline.end());
     return lines;
 }
 
@@ -164,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         {{"MissingPensGiveBlackOnWhite"}, {3}, Hatch("255,255,255,255", "0,0,0,255", "0,0,255,255")},
         {{"NoBackgroundPenGivesWhite"}, {4}, Hatch("255,255,255,255", "255,0,0,255", "0,0,255,255")},
         {{"OnlyTheDrawableHatches"}, {2, 1}, Hatch("0,255,0,255", "255,0,0,255", "0,0,255,255")},
+        {{"TallProfileCentredAcross"},
+         {1},
+         Hatch("0,255,0,255", "255,0,0,255", "0,0,255,255", TallOutline),
+         {{1, 2}, {2, 2}, {2, 4}, {1, 4}}},
     }),
     testsupport::CaseName());
 

@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Renderer, Colors,
                          }),
                          testsupport::CaseName());
 
+// ---- Rectangles ----
+
+TEST(Renderer, FillsARectangleOpaqueWhateverTheColoursAlpha)
+{
+    NewDisplay::NativeImage canvas(4, 2, 32, nullptr, false, 0, true, 1.0);
+    NewDisplay::NativeContext context = canvas.GetContext();
+    const Lines journal = testsupport::DrawingOf(
+        [&] { AttributeIconUtils::FillRect(context, DG::Rect(0, 0, 2, 2), Gfx::Color(255, 0, 0, 10)); });
+    canvas.ReleaseContext(context);
+    EXPECT_EQ(journal, Lines{"fillRect 0 0 2 2 color=255,0,0,255"});
+}
+
 // ---- Fill icons ----
 
 FillDrawerBase Fill(Int32 kind, std::vector<UInt8> pattern)
@@ -455,11 +467,12 @@ Linetype Symbols(double period, double height, std::vector<API_LineItems> items,
     return linetype;
 }
 
-const Lines LineSetup = {"image 16 16 bits=32 mirrored=1", "foreColor 0,0,0,255", "roundCoordinates 0", "antialias 1"};
+const Lines LineSetup = {"foreColor 0,0,0,255", "roundCoordinates 0", "antialias 1"};
 
 struct LineCase : testsupport::NamedCase {
     Linetype linetype;
     Lines expected;  // after the canvas set-up; none at all: the empty text
+    short height = 16;
 };
 
 class LineIcons : public ::testing::TestWithParam<LineCase> {};
@@ -467,9 +480,11 @@ class LineIcons : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineIcons, DrawOneLineAcrossTheMiddleRow)
 {
     GS::UniString icon;
+    const short height = GetParam().height;
     const Lines journal =
-        testsupport::DrawingOf([&] { icon = AttributeIconUtils::GenerateLine(Size(16, 16), GetParam().linetype); });
-    Lines expected = LineSetup;
+        testsupport::DrawingOf([&] { icon = AttributeIconUtils::GenerateLine(Size(16, height), GetParam().linetype); });
+    Lines expected = {"image 16 " + std::to_string(height) + " bits=32 mirrored=1"};
+    expected.insert(expected.end(), LineSetup.begin(), LineSetup.end());
     expected.insert(expected.end(), GetParam().expected.begin(), GetParam().expected.end());
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(testsupport::DecodeIcon(icon).width, 16u);
@@ -479,6 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
     Renderer, LineIcons,
     ::testing::ValuesIn(std::vector<LineCase>{
         {{"Solid"}, LineOf(0), {"moveTo 0 7", "lineTo 16 7"}},
+        // An odd height takes the row ceil(15 / 2) - 1 = 7, not 6.
+        {{"SolidInAnOddHeight"}, LineOf(0), {"moveTo 0 7", "lineTo 16 7"}, 15},
         // Period 2: P = 5, four repetitions, centred by starting 2 pixels early. A dash of 0.2 is
         // raised to one pixel; a gap of 0.2 stays half a pixel.
         {{"DashedCentred"},

@@ -85,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SectionPredicate,
                                   return IsOnTheLeftSide({0.5, 0.0000005}, AlongX);
                               },
                               false},
+                             // The cross-product measure is exactly -EPS: not beyond it.
+                             {{"AtEpsAboveIsNotLeft"},
+                              [] {
+                                  return IsOnTheLeftSide({0.5, 0.000001}, AlongX);
+                              },
+                              false},
                              {{"LeftOfAReversedSection"},
                               [] {
                                   return IsOnTheLeftSide({0, -1}, {{1, 0}, {0, 0}});
@@ -178,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SectionPredicate,
                              {{"ParallelLines"},
                               [] {
                                   return IsParalell(Line({0, 0}, {1, 1}), Line({0, 1}, {2, 3}));
+                              },
+                              true},
+                             // The determinant is exactly EPS: still parallel.
+                             {{"LinesWhoseDeterminantIsEps"},
+                              [] {
+                                  return IsParalell(Line({0, 0}, {1, 0}), Line({0, 0}, {1, 0.000001}));
                               },
                               true},
                              {{"CrossingLines"},
@@ -286,8 +298,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PolygonBoundary,
                          ::testing::ValuesIn(std::vector<BoundaryCase>{
                              {{"Corner"}, &UnitSquare, {0, 0}, true, true},
                              {{"NearACorner"}, &UnitSquare, {1.0000009, 0.9999991}, true, true},
+                             // Exactly EPS from the corner (0, 0) in both coordinates.
+                             {{"EpsFromACorner"}, &UnitSquare, {0.000001, -0.000001}, true, true},
                              {{"WithinTheEdgeDistance"}, &UnitSquare, {0.5, 0.00005}, false, true},
                              {{"BeyondTheEdgeDistance"}, &UnitSquare, {0.5, 0.0002}, false, false},
+                             // Exactly the edge distance from an edge along x and from one along y.
+                             {{"AtTheEdgeDistance"}, &UnitSquare, {0.5, 0.0001}, false, true},
+                             {{"AtTheDistanceOfAVerticalEdge"}, &UnitSquare, {-0.0001, 0.5}, false, true},
                              {{"WithinTheDistanceOfAVerticalEdge"}, &UnitSquare, {1.00005, 0.5}, false, true},
                              {{"BeyondTheDistanceOfAVerticalEdge"}, &UnitSquare, {0.9998, 0.5}, false, false},
                              {{"OnAnEdgesLineBeyondTheCorner"}, &UnitSquare, {2, 0}, false, false},

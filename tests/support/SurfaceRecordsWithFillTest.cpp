@@ -154,6 +154,8 @@ struct BuildingMaterialCase : testsupport::NamedCase {
     Int32 priority;
     std::vector<std::string> texts;  // id, manufacturer, description
     Int32 uiPriority;
+    bool flag1 = true;  // the two flags after the physical values
+    bool flag2 = false;
 };
 
 class BuildingMaterials : public testsupport::BoundSupportLibrary,
@@ -184,8 +186,8 @@ TEST_P(BuildingMaterials, TheHostRecordGivesEveryFieldAndLeavesNoHostObjectBehin
     record.cutSurfaceSetting = -7;
     record.thermalConductivity = 0.5, record.density = 1200.0, record.heatCapacity = 840.0;
     record.embodiedEnergy = 2.5, record.embodiedCarbon = 0.25;
-    record.physicalPropertiesSet = true;
-    record.physicalPropertiesLocked = false;
+    record.physicalPropertiesSet = test.flag1;
+    record.physicalPropertiesLocked = test.flag2;
     const std::pair<Int32, Int32> before = testsupport::LiveCounts();
     const BuildingMaterial read(record, nullptr);
     EXPECT_EQ((std::vector<std::string>{std::to_string(GetAttributeIndex(read.index)), read.name.ToUtf8()}),
@@ -207,7 +209,8 @@ TEST_P(BuildingMaterials, TheHostRecordGivesEveryFieldAndLeavesNoHostObjectBehin
         (std::vector<std::string>{std::to_string(read.extraValue), Text(read.thermalConductivity), Text(read.density),
                                   Text(read.heatCapacity), Text(read.embodiedEnergy), Text(read.embodiedCarbon),
                                   std::to_string(read.extraFlag1), std::to_string(read.extraFlag2)}),
-        (std::vector<std::string>{"-7", "0.500000", "1200.000000", "840.000000", "2.500000", "0.250000", "1", "0"}));
+        (std::vector<std::string>{"-7", "0.500000", "1200.000000", "840.000000", "2.500000", "0.250000",
+                                  std::to_string(test.flag1), std::to_string(test.flag2)}));
     EXPECT_EQ(testsupport::LiveCounts(), before);
 }
 
@@ -244,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
          5000,
          {"BM-01", "Porix", "Block ä"},
          0},
+        {{"FlagsTheOtherWayRound"}, true, "Id", "Maker", "Text", true, 201, {"Id", "Maker", "Text"}, 100, false, true},
     }),
     testsupport::CaseName());
 

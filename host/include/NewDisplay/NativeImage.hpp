@@ -90,7 +90,7 @@ public:
     NativeContext& operator=(const NativeContext&) = delete;
     ~NativeContext();
 
-    // Fills the rectangle in the colour, opaque whatever the colour's alpha.
+    // Fills the rectangle in the colour, with the colour's own alpha.
     void FillRect(float left, float top, float right, float bottom, const Gfx::Color& color);
     // A 1-pixel frame inside the rectangle in the foreground colour.
     void FrameRect(float left, float top, float right, float bottom);
