@@ -110,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Renderer, FillsByIndex,
 struct ProfileCase : testsupport::NamedCase {
     std::vector<Int32> materials;  // one rectangle hatch per building material
     Lines expected;                // the colours and outline drawn; none: the empty text
+    bool withLine = false;         // and a contour line within the hatches' box
 };
 
 class ProfileIcons : public ProjectIcons, public ::testing::WithParamInterface<ProfileCase> {};
@@ -119,6 +120,8 @@ TEST_P(ProfileIcons, FillEachHatchInItsMaterialsCutFillAndOutlineIt)
     ProfileVectorImage image;
     for (const Int32 material : GetParam().materials)
         image.hatches.push_back(Rectangle(material));
+    if (GetParam().withLine)
+        image.lines.push_back({{1, 1}, {3, 2}, 4, CreateAttributeIndex(1)});
     GS::Array<AttributeIconProp> icons;
     const Live before = LiveNow();
     const Lines journal = testsupport::DrawingOf([&] {
@@ -164,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         {{"MissingPensGiveBlackOnWhite"}, {3}, Hatch("255,255,255,255", "0,0,0,255", "0,0,255,255")},
         {{"NoBackgroundPenGivesWhite"}, {4}, Hatch("255,255,255,255", "255,0,0,255", "0,0,255,255")},
         {{"OnlyTheDrawableHatches"}, {2, 1}, Hatch("0,255,0,255", "255,0,0,255", "0,0,255,255")},
+        {{"ALineIsNoHatch"}, {1}, Hatch("0,255,0,255", "255,0,0,255", "0,0,255,255"), true},
     }),
     testsupport::CaseName());
 
