@@ -244,21 +244,23 @@ enum API_AttrTypeID : Int32 {
 };
 
 #if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+namespace ADB {
 // An attribute's index within its type (from 1).
-class API_AttributeIndex {
+class AttributeIndex {
 public:
-    API_AttributeIndex() = default;
-    constexpr explicit API_AttributeIndex(Int32 value) : value_(value) {}
+    AttributeIndex() = default;
+    constexpr explicit AttributeIndex(Int32 value) : value_(value) {}
     constexpr Int32 ToInt32() const { return value_; }
-    friend constexpr bool operator==(API_AttributeIndex left, API_AttributeIndex right)
-    {
-        return left.value_ == right.value_;
-    }
-    friend constexpr bool operator!=(API_AttributeIndex left, API_AttributeIndex right) { return !(left == right); }
+    // The index as a plain number, as the class libraries and older hosts hold it.
+    constexpr Int32 ToGSAttributeIndex() const { return value_; }
+    friend constexpr bool operator==(AttributeIndex left, AttributeIndex right) { return left.value_ == right.value_; }
+    friend constexpr bool operator!=(AttributeIndex left, AttributeIndex right) { return !(left == right); }
 
 private:
     Int32 value_;
 };
+}  // namespace ADB
+using API_AttributeIndex = ADB::AttributeIndex;
 // The index that names no attribute.
 constexpr API_AttributeIndex APIInvalidAttributeIndex{0};
 #else

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,27 @@
 #include "Geometry/Point2.hpp"
 #include "Geometry/PolygonData.hpp"
 
-class ProfileVectorImage {
+namespace VBAttr {
+
+// A pen as a drawing item holds it.
+class ExtendedPen {
+public:
+    ExtendedPen() = default;
+    explicit ExtendedPen(Int16 index) : index_(index) {}
+    Int16 GetIndex() const { return index_; }
+
+private:
+    Int16 index_ = 0;
+};
+
+}  // namespace VBAttr
+
+class ConstVectorImageIterator;
+class HatchObject;
+
+// The items of a drawing. They are built by filling the lists; they are read as a host's image is
+// read: item by item with a ConstVectorImageIterator, a hatch item through GetHatchObject.
+class VectorImage {
 public:
     struct Hatch {
         API_AttributeIndex buildingMaterial{};
@@ -28,42 +49,6 @@ public:
         // The number of the last vertex of each contour (the first is the outline, the rest holes);
         // none: one contour of every vertex.
         std::vector<UInt32> contourEnds;
-
-        // The outline in the host's polygon form: points from element 1 (element 0 unused), arcs and
-        // the last vertex of every contour.
-        GS::Array<Geometry::Point2<double>> GetPoints() const
-        {
-            GS::Array<Geometry::Point2<double>> points;
-            points.Push(Geometry::Point2<double>());
-            for (const API_Coord& point : contour)
-                points.Push(Geometry::Point2<double>(point.x, point.y));
-            if (ClosedByUs())
-                points.Push(Geometry::Point2<double>(contour.front().x, contour.front().y));
-            return points;
-        }
-        GS::Array<PolyArcRec> GetArcs() const
-        {
-            GS::Array<PolyArcRec> result;
-            for (const PolyArcRec& arc : arcs)
-                result.Push(arc);
-            return result;
-        }
-        GS::Array<UInt32> GetContourEnds() const
-        {
-            GS::Array<UInt32> ends;
-            for (const UInt32 end : contourEnds)
-                ends.Push(end);
-            if (contourEnds.empty() && !contour.empty())
-                ends.Push(static_cast<UInt32>(contour.size() + (ClosedByUs() ? 1 : 0)));
-            return ends;
-        }
-
-    private:
-        bool ClosedByUs() const
-        {
-            return contourEnds.empty() && contour.size() > 1 &&
-                   (contour.front().x != contour.back().x || contour.front().y != contour.back().y);
-        }
     };
     struct ContourLine {
         API_Coord begin{};
@@ -76,7 +61,94 @@ public:
     std::vector<ContourLine> lines;
 
     bool IsEmpty() const { return hatches.empty() && lines.empty(); }
+
+    // The hatch that the iterator stands on; asking for it on any other item is the caller's fault.
+    HatchObject GetHatchObject(const ConstVectorImageIterator& item) const;
 };
+
+enum class VectorImageItemType { Hatch, Line };
+
+// The items of an image in order: the hatches, then the lines.
+class ConstVectorImageIterator {
+public:
+    explicit ConstVectorImageIterator(const VectorImage& image) : image_(&image) {}
+
+    bool IsEOI() const { return position_ >= image_->hatches.size() + image_->lines.size(); }
+    VectorImageItemType GetItemType() const
+    {
+        return position_ < image_->hatches.size() ? VectorImageItemType::Hatch : VectorImageItemType::Line;
+    }
+    ConstVectorImageIterator& operator++()
+    {
+        ++position_;
+        return *this;
+    }
+
+private:
+    friend class VectorImage;
+    const VectorImage* image_;
+    std::size_t position_ = 0;
+};
+
+// One hatch of an image, as the host hands it out.
+class HatchObject {
+public:
+    VBAttr::ExtendedPen GetContPen() const { return VBAttr::ExtendedPen(hatch_->contourPen); }
+    // In host 27 an index of the attribute-index class; before, a plain number.
+    API_AttributeIndex GetBuildMatIdx() const { return hatch_->buildingMaterial; }
+
+    // The outline in the host's polygon form: points from element 1 (element 0 unused), arcs and
+    // the last vertex of every contour.
+    GS::Array<Geometry::Point2<double>> GetPoints() const
+    {
+        GS::Array<Geometry::Point2<double>> points;
+        points.Push(Geometry::Point2<double>());
+        for (const API_Coord& point : hatch_->contour)
+            points.Push(Geometry::Point2<double>(point.x, point.y));
+        if (ClosedByUs())
+            points.Push(Geometry::Point2<double>(hatch_->contour.front().x, hatch_->contour.front().y));
+        return points;
+    }
+    GS::Array<PolyArcRec> GetArcs() const
+    {
+        GS::Array<PolyArcRec> result;
+        for (const PolyArcRec& arc : hatch_->arcs)
+            result.Push(arc);
+        return result;
+    }
+    GS::Array<UInt32> GetContourEnds() const
+    {
+        GS::Array<UInt32> ends;
+        for (const UInt32 end : hatch_->contourEnds)
+            ends.Push(end);
+        if (hatch_->contourEnds.empty() && !hatch_->contour.empty())
+            ends.Push(static_cast<UInt32>(hatch_->contour.size() + (ClosedByUs() ? 1 : 0)));
+        return ends;
+    }
+
+private:
+    friend class VectorImage;
+    explicit HatchObject(const VectorImage::Hatch& hatch) : hatch_(&hatch) {}
+
+    bool ClosedByUs() const
+    {
+        const std::vector<API_Coord>& contour = hatch_->contour;
+        return hatch_->contourEnds.empty() && contour.size() > 1 &&
+               (contour.front().x != contour.back().x || contour.front().y != contour.back().y);
+    }
+
+    const VectorImage::Hatch* hatch_;
+};
+
+inline HatchObject VectorImage::GetHatchObject(const ConstVectorImageIterator& item) const
+{
+    if (item.image_ != this || item.IsEOI() || item.GetItemType() != VectorImageItemType::Hatch)
+        throw std::logic_error("GetHatchObject: the iterator does not stand on a hatch of this image");
+    return HatchObject(hatches[item.position_]);
+}
+
+// A profile's drawing.
+class ProfileVectorImage : public VectorImage {};
 
 // What the host works out from a profile image.
 class ProfileVectorImageOperations {

@@ -344,6 +344,30 @@ TEST_F(Definitions, AProfileImageCarriesHatchesAndLinesAndItsDimensions)
     EXPECT_DOUBLE_EQ(size.first, 0.4) << "from the line's start at -0.1 to the hatch's edge at 0.3";
     EXPECT_DOUBLE_EQ(size.second, 0.5);
     EXPECT_TRUE(operations.HasCoreSkin(image));
+    // Read as a host's image is read: item by item, the hatches through their hatch objects, which
+    // give the outline in the host's polygon form (closed by repeating the first vertex).
+    std::vector<std::string> items;
+    for (ConstVectorImageIterator item(image); !item.IsEOI(); ++item) {
+        if (item.GetItemType() != VectorImageItemType::Hatch) {
+            items.push_back("line");
+            EXPECT_THROW(image.GetHatchObject(item), std::logic_error);
+            continue;
+        }
+        const HatchObject& hatch = image.GetHatchObject(item);
+        std::string text = "hatch in pen " + std::to_string(hatch.GetContPen().GetIndex()) + ":";
+        for (const Geometry::Point2<double>& point : hatch.GetPoints())
+            text += " (" + std::to_string(point.x) + " " + std::to_string(point.y) + ")";
+        text += " ends";
+        for (const UInt32 end : hatch.GetContourEnds())
+            text += " " + std::to_string(end);
+        items.push_back(text);
+    }
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"hatch in pen 4: (0.000000 0.000000) (0.000000 0.000000) (0.200000 0.000000) "
+                                        "(0.200000 0.400000) (0.000000 0.400000) (0.000000 0.000000) ends 5",
+                                        "hatch in pen 6: (0.000000 0.000000) (0.200000 0.000000) (0.300000 0.100000) "
+                                        "(0.200000 0.000000) ends 3",
+                                        "line"}));
     Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
     EXPECT_EQ(defs.profileItems, nullptr);
 

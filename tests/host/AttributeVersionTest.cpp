@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "AttributeTestSupport.hpp"
 #include "HostTestSupport.hpp"
+#include "ProfileVectorImage.hpp"
 
 namespace {
 
@@ -44,6 +46,36 @@ TEST_F(AttributeVersion, ARecordWithAnotherVersionsTypeNumberIsRefused)
     API_Attribute read = Record(API_BuildingMaterialID, "Ziegel");
     ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
     EXPECT_EQ(read.header.typeID, API_BuildingMaterialID);
+}
+
+// A profile's hatch names its building material by this version's attribute index: in host 27 an
+// index of the attribute-index class, before it a plain number.
+TEST_F(AttributeVersion, AHatchNamesItsBuildingMaterialByThisVersionsIndex)
+{
+    hostsim::Attribute profile;
+    profile.index = 3;
+    profile.guid = hostsim::MakeHostGuid(0x7200u);
+    profile.name = "Lintel";
+    hostsim::ProfileFields fields;
+    fields.hatches = {{9, 1, 0, 2, false, {{0, 0}, {1, 0}, {1, 1}}}};
+    profile.fields = fields;
+    host.GetProject().attributes["profiles"].push_back(profile);
+
+    API_AttributeDefExt defs{};
+    ASSERT_EQ(Table().ACAPI_Attribute_GetDefExt(API_ProfileID, API_AttributeIndex(3), &defs), NoError);
+    ASSERT_NE(defs.profileItems, nullptr);
+    const ProfileVectorImage& image = *defs.profileItems;
+    const ConstVectorImageIterator first(image);
+    ASSERT_FALSE(first.IsEOI());
+    const HatchObject& hatch = image.GetHatchObject(first);
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    static_assert(std::is_same_v<decltype(hatch.GetBuildMatIdx()), ADB::AttributeIndex>);
+    EXPECT_EQ(hatch.GetBuildMatIdx().ToGSAttributeIndex(), 9);
+#else
+    static_assert(std::is_same_v<decltype(hatch.GetBuildMatIdx()), Int32>);
+    EXPECT_EQ(hatch.GetBuildMatIdx(), 9);
+#endif
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
 }
 
 // The attributes of a type as this version lists them: by index from 1 up to the type's number,

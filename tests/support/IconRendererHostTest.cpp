@@ -114,6 +114,7 @@ struct ProfileCase : testsupport::NamedCase {
     std::vector<Int32> materials;  // one rectangle hatch per building material
     Lines expected;                // the colours and outline drawn; none: the empty text
     std::vector<API_Coord> corners = WideRectangle;
+    bool withLine = false;  // and a contour line within the hatches' box
 };
 
 class ProfileIcons : public ProjectIcons, public ::testing::WithParamInterface<ProfileCase> {};
@@ -123,6 +124,8 @@ TEST_P(ProfileIcons, FillEachHatchInItsMaterialsCutFillAndOutlineIt)
     ProfileVectorImage image;
     for (const Int32 material : GetParam().materials)
         image.hatches.push_back(Rectangle(material, GetParam().corners));
+    if (GetParam().withLine)
+        image.lines.push_back({{1, 1}, {3, 2}, 4, CreateAttributeIndex(1)});
     GS::Array<AttributeIconProp> icons;
     const Live before = LiveNow();
     const Lines journal = testsupport::DrawingOf([&] {
@@ -176,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
          {1},
          Hatch("0,255,0,255", "255,0,0,255", "0,0,255,255", TallOutline),
          {{1, 2}, {2, 2}, {2, 4}, {1, 4}}},
+        {{"ALineIsNoHatch"}, {1}, Hatch("0,255,0,255", "255,0,0,255", "0,0,255,255"), WideRectangle, true},
     }),
     testsupport::CaseName());
 

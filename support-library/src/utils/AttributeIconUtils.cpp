@@ -108,18 +108,37 @@ void AddPen(AttributeIconUtils::PenTable& pens, Int16 index)
         pens.Add(index, pen);
 }
 
+// `visit` of every hatch of the image, in the image's order; its other items are passed over.
+template <typename Visit>
+void ForEachHatch(const ProfileVectorImage& image, Visit&& visit)
+{
+    for (ConstVectorImageIterator item(image); !item.IsEOI(); ++item)
+        if (item.GetItemType() == VectorImageItemType::Hatch)
+            visit(image.GetHatchObject(item));
+}
+
+// The hatch's building material, as the tables key it.
+Int32 BuildingMaterialOf(const HatchObject& hatch)
+{
+#if HOST_HAS_ATTRIBUTE_INDEX_CLASS
+    return hatch.GetBuildMatIdx().ToGSAttributeIndex();
+#else
+    return hatch.GetBuildMatIdx();
+#endif
+}
+
 // The building materials, fills and pens the hatches of the image need, read once for all sizes.
 void ReadProfileTables(const ProfileVectorImage& image, AttributeIconUtils::BuildingMaterialTable& buildingMaterials,
                        AttributeIconUtils::FillTable& fills, AttributeIconUtils::PenTable& pens)
 {
-    for (const ProfileVectorImage::Hatch& hatch : image.hatches) {
-        AddPen(pens, hatch.contourPen);
-        const Int32 materialIndex = GetAttributeIndex(hatch.buildingMaterial);
+    ForEachHatch(image, [&](const HatchObject& hatch) {
+        AddPen(pens, hatch.GetContPen().GetIndex());
+        const Int32 materialIndex = BuildingMaterialOf(hatch);
         if (buildingMaterials.ContainsKey(materialIndex))
-            continue;
+            return;
         API_Attribute material;
         if (GetAttribute(material, API_BuildingMaterialID, CreateAttributeIndex(materialIndex)) != NoError)
-            continue;
+            return;
         const API_BuildingMaterialType& record = material.buildingMaterial;
         buildingMaterials.Add(materialIndex, record);
         AddPen(pens, record.cutFillPen);
@@ -127,11 +146,11 @@ void ReadProfileTables(const ProfileVectorImage& image, AttributeIconUtils::Buil
             AddPen(pens, record.cutFillBackgroundPen);
         const Int32 fillIndex = GetAttributeIndex(record.cutFill);
         if (fills.ContainsKey(fillIndex))
-            continue;
+            return;
         API_Attribute fill;
         if (GetAttribute(fill, API_FilltypeID, record.cutFill) == NoError)
             fills.Add(fillIndex, FillDrawerBase(fill.filltype));
-    }
+    });
 }
 
 // ---- Line types ----
@@ -428,12 +447,12 @@ GS::UniString AttributeIconUtils::GeneratePattern(const AttributeIconSize& size,
     return Render(size, true, true, [&](NativeContext& context) {
         const float imageHeight = static_cast<float>(size.height - 1);
         Int32 drawn = 0;
-        for (const ProfileVectorImage::Hatch& hatch : image.hatches) {
+        ForEachHatch(image, [&](const HatchObject& hatch) {
             API_BuildingMaterialType material;
             FillDrawerBase fill;
-            if (!buildingMaterials.Get(GetAttributeIndex(hatch.buildingMaterial), &material) ||
+            if (!buildingMaterials.Get(BuildingMaterialOf(hatch), &material) ||
                 !fills.Get(GetAttributeIndex(material.cutFill), &fill))
-                continue;
+                return;
             Pen pen;
             const Gfx::Color foreground = pens.Get(material.cutFillPen, &pen) ? ToGfxColor(pen.color) : OpaqueBlack;
             const Gfx::Color background =
@@ -451,10 +470,10 @@ GS::UniString AttributeIconUtils::GeneratePattern(const AttributeIconSize& size,
             context.BeginPolygon();
             drawn += draw();
             context.EndPolygon();
-            if (pens.Get(hatch.contourPen, &pen))
+            if (pens.Get(hatch.GetContPen().GetIndex(), &pen))
                 context.SetForeColor(ToGfxColor(pen.color));
             drawn += draw();
-        }
+        });
         return drawn;
     });
 }
