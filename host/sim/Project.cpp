@@ -2123,8 +2123,11 @@ std::string WriteProject(const Project& project, std::string* failure)
     writer.SetIndent(' ', 2);
     writer.StartObject();
 
-    WriteKey(writer, "hostVersion");
-    writer.Int(project.hostVersion);
+    // A project from a file that does not say stays silent too: the reader takes no version 0.
+    if (project.hostVersion != 0) {
+        WriteKey(writer, "hostVersion");
+        writer.Int(project.hostVersion);
+    }
 
     WriteKey(writer, "pens");
     writer.StartArray();

@@ -513,6 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
              p.propertyGroups[1].definitions[1].defaultValue->integer = std::numeric_limits<Int32>::max();
          },
          ""},
+        {{"FromAFileThatNamesNoHostVersion"}, [](Project& p) { p.hostVersion = 0; }, ""},
         {{"LongestNames"},
          [](Project& p) {
              // 255 bytes, the most an attribute name holds, of two-byte characters and one more.
