@@ -728,6 +728,12 @@ TEST_F(Composites, ThePlainCallsRefuseThemAndTheExtendedCallsTakeOtherTypesAsThe
     ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
     EXPECT_EQ(read.header.flags, APILay_Locked | APILay_ForceToWire | 0x0100);
     EXPECT_EQ(read.layer.intersectionGroup, 7);
+    // Whatever the host holds, it saves so that it opens again.
+    testsupport::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(host.GetProject(), folder / "project.json", &error)) << error;
+    hostsim::Project reopened;
+    EXPECT_TRUE(hostsim::LoadProject(folder / "project.json", &reopened, &error)) << error;
 }
 
 struct HeaderFlagsCase : testsupport::NamedCase {
