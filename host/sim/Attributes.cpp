@@ -135,11 +135,12 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
         *fullName = GS::UniString(attribute.name);
     head.modiTime = attribute.modiTime;
     head.guid = ToRecord(attribute.guid);
+    head.flags = attribute.headerFlags;
     switch (type) {
         case AttributeType::Layer: {
             const LayerFields fields = FieldsOf<LayerFields>(attribute);
-            head.flags = (fields.hidden ? APILay_Hidden : 0) | (fields.locked ? APILay_Locked : 0) |
-                         (fields.wireframe ? APILay_ForceToWire : 0);
+            head.flags |= (fields.hidden ? APILay_Hidden : 0) | (fields.locked ? APILay_Locked : 0) |
+                          (fields.wireframe ? APILay_ForceToWire : 0);
             record->layer.intersectionGroup = fields.intersectionGroup;
             break;
         }
@@ -196,6 +197,7 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
             surface.texture.fileLocationIsLibraryPart = fields.texture.fileIsLibraryPart;
             CopyUniText(fields.texture.name, surface.texture.name, std::size(surface.texture.name));
             surface.texture.status = static_cast<Int16>(fields.texture.status);
+            surface.texture.statusFlags = fields.texture.statusFlags;
             surface.texture.xSize = fields.texture.xSize;
             surface.texture.ySize = fields.texture.ySize;
             surface.texture.rotation = fields.texture.rotation;
@@ -370,6 +372,13 @@ bool NamesNoneOrOne(const ProjectIndex& index, AttributeType type, Int32 value)
     return value == 0 || index.FindIndex(type, value) >= 0;
 }
 
+// The header flags an attribute keeps beside its fields: a layer's fields hold its own three bits.
+GSFlags HeaderFlagsFromRecord(AttributeType type, const API_Attr_Head& head)
+{
+    static_assert(kLayerFieldFlags == (APILay_Hidden | APILay_Locked | APILay_ForceToWire));
+    return type == AttributeType::Layer ? head.flags & ~kLayerFieldFlags : head.flags;
+}
+
 // The record's fields in the project's form, with what the call hands over beyond the record
 // (`defs` for a fill's lines, `defsExt` for a composite's skins). `stored` is the attribute a
 // modification changes (null for a creation): building-material texts that the record leaves null
@@ -451,6 +460,7 @@ GSErrCode FieldsFromRecord(AttributeType type, const API_Attribute& record, cons
             read.texture.fileIsLibraryPart = surface.texture.fileLocationIsLibraryPart;
             read.texture.name = TextOf(surface.texture.name, std::size(surface.texture.name));
             read.texture.status = surface.texture.status;
+            read.texture.statusFlags = surface.texture.statusFlags;
             read.texture.xSize = surface.texture.xSize;
             read.texture.ySize = surface.texture.ySize;
             read.texture.rotation = surface.texture.rotation;
@@ -798,6 +808,7 @@ GSErrCode Host::CreateAttributeFrom(API_Attribute* attribute, const API_Attribut
     // A GUID the caller gives is kept when nothing of the project has it yet.
     const GS::Guid given = FromRecord(attribute->header.guid);
     created.guid = !given.IsNull() && IsGuidFree(given) ? given : FreshGuid(project_);
+    created.headerFlags = HeaderFlagsFromRecord(type, attribute->header);
     created.index = Index().HighestIndex(type) + 1;
     created.modiTime = NextModiTime();
     std::vector<Attribute>& list = project_.attributes[NameOf(type)];
@@ -845,6 +856,7 @@ GSErrCode Host::ModifyAttributeFrom(API_Attribute* attribute, const API_Attribut
     index_.RenameAttribute(type, stored->name, name);
     stored->name = name;
     stored->fields = std::move(fields);
+    stored->headerFlags = HeaderFlagsFromRecord(type, attribute->header);
     stored->modiTime = NextModiTime();
     attribute->header.index = MakeIndex(stored->index);
     attribute->header.guid = ToRecord(stored->guid);

@@ -45,7 +45,8 @@ constexpr UInt32 kSolidFillSerial = 0xF0000001u;
 constexpr UInt32 kSolidLineSerial = 0xF0000002u;
 
 const char* const kAttributeMembers[] = {
-    "index", "guid", "name", "folder", "modiTime", "definitionUnreadable", "classificationItems", "propertyValues"};
+    "index",         "guid", "name", "folder", "modiTime", "headerFlags", "definitionUnreadable", "classificationItems",
+    "propertyValues"};
 
 // The members that hold each type's fields, in the order of AttributeType.
 const std::vector<const char*>& TypeMembers(AttributeType type)
@@ -74,7 +75,8 @@ const std::vector<const char*>& TypeMembers(AttributeType type)
          "textureStatus",
          "textureXSize",
          "textureYSize",
-         "textureRotation"},
+         "textureRotation",
+         "textureStatusFlags"},
         {"usableAsWall", "usableAsBeam", "usableAsColumn", "usableAsHandrail", "usableAsOpeningFrame", "hatches",
          "imageLines"},
         {"id", "manufacturer", "description", "connectionPriority", "cutFill", "cutFillPen", "cutFillBackgroundPen",
@@ -568,6 +570,9 @@ void WriteFields(JsonWriter& writer, const SurfaceFields& fields)
     WriteNumber(writer, "textureXSize", fields.texture.xSize);
     WriteNumber(writer, "textureYSize", fields.texture.ySize);
     WriteNumber(writer, "textureRotation", fields.texture.rotation);
+    // Written only when set, so that files of surfaces without them stay as they were.
+    if (fields.texture.statusFlags != 0)
+        WriteWhole(writer, "textureStatusFlags", fields.texture.statusFlags);
 }
 
 void WriteFields(JsonWriter& writer, const ProfileFields& fields)
@@ -659,6 +664,11 @@ void WriteAttribute(JsonWriter& writer, AttributeType type, const Attribute& att
     WriteStringArray(writer, "folder", attribute.folder);
     WriteKey(writer, "modiTime");
     writer.Uint64(attribute.modiTime);
+    // Written only when set, so that files of attributes without them stay as they were.
+    if (attribute.headerFlags != 0) {
+        WriteKey(writer, "headerFlags");
+        writer.Uint(attribute.headerFlags);
+    }
     if (attribute.definitionUnreadable)
         WriteFlag(writer, "definitionUnreadable", true);
     switch (type) {
@@ -1128,6 +1138,18 @@ private:
         });
     }
 
+    // A layer's own bits belong to its fields, which the host writes in their stead.
+    bool HeaderFlags(const JsonValue& object, const std::string& where, AttributeType type, GSFlags* flags)
+    {
+        Int64 read = *flags;
+        if (!Integer(object, "headerFlags", where, 0, std::numeric_limits<GSFlags>::max(), false, &read))
+            return false;
+        if (type == AttributeType::Layer && (read & kLayerFieldFlags) != 0)
+            return Fail(Member(where, "headerFlags"), "holds a bit that \"hidden\", \"locked\" or \"wireframe\" gives");
+        *flags = static_cast<GSFlags>(read);
+        return true;
+    }
+
     bool Whole(const JsonValue& object, const char* name, const std::string& where, Int32* number)
     {
         Int64 read = *number;
@@ -1303,6 +1325,10 @@ private:
             !Fraction(in, "textureXSize", at, &texture.xSize) || !Fraction(in, "textureYSize", at, &texture.ySize) ||
             !Fraction(in, "textureRotation", at, &texture.rotation))
             return false;
+        Int64 statusFlags = texture.statusFlags;
+        if (!Integer(in, "textureStatusFlags", at, 0, std::numeric_limits<UInt8>::max(), false, &statusFlags))
+            return false;
+        texture.statusFlags = static_cast<UInt8>(statusFlags);
         if (in.HasMember("colour") && colour.size() != 3)
             return Fail(Member(at, "colour"), "must hold 3 numbers: red, green and blue");
         if (colour.size() == 3)
@@ -1466,6 +1492,7 @@ private:
                         !Text(object, "name", where, true, &attribute.name) ||
                         !Texts(object, "folder", where, &attribute.folder) ||
                         !Unsigned(object, "modiTime", where, &attribute.modiTime) ||
+                        !HeaderFlags(object, where, attributeType, &attribute.headerFlags) ||
                         !Flag(object, "definitionUnreadable", where, &attribute.definitionUnreadable) ||
                         !Fields(object, where, attributeType, &attribute.fields) ||
                         !Guids(object, "classificationItems", where, &attribute.classificationItems) ||
@@ -2123,8 +2150,11 @@ std::string WriteProject(const Project& project, std::string* failure)
     writer.SetIndent(' ', 2);
     writer.StartObject();
 
-    WriteKey(writer, "hostVersion");
-    writer.Int(project.hostVersion);
+    // A project from a file that does not say stays silent too: the reader takes no version 0.
+    if (project.hostVersion != 0) {
+        WriteKey(writer, "hostVersion");
+        writer.Int(project.hostVersion);
+    }
 
     WriteKey(writer, "pens");
     writer.StartArray();

@@ -37,6 +37,9 @@ struct LayerFields {
     Int32 intersectionGroup = 0;
 };
 
+// The bits of a layer's header flag word that its fields hold: hidden, locked and wireframe.
+constexpr GSFlags kLayerFieldFlags = 0x0001 | 0x0002 | 0x0010;
+
 struct DashItem {
     double dash = 0.0;
     double gap = 0.0;
@@ -113,6 +116,7 @@ struct TextureFields {
     double xSize = 0.0;  // metres
     double ySize = 0.0;
     double rotation = 0.0;
+    UInt8 statusFlags = 0;  // the texture's state bits beside `status`
 };
 
 struct SurfaceFields {
@@ -258,6 +262,9 @@ struct Attribute {
     std::string name;                 // exact bytes, at most 255
     std::vector<std::string> folder;  // folder names from the top; empty at the top level
     UInt64 modiTime = 0;
+    // The header's flag word. A layer keeps its hidden, locked and wireframe bits in its fields, so
+    // for a layer these are only the other bits.
+    GSFlags headerFlags = 0;
     // Set for tests: the definition calls cannot read this attribute's definition.
     bool definitionUnreadable = false;
     // The fields of the attribute's type: the alternative of the type it is listed under. An

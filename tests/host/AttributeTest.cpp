@@ -459,6 +459,7 @@ TEST_F(Attributes, ASurfaceTextureIsCopiedInAndAllocatedAnewForEachReader)
     const GS::UniString textureName("Brick texture");
     std::copy(textureName.ToUStr(), textureName.ToUStr() + textureName.GetLength(), surface.material.texture.name);
     surface.material.texture.xSize = 0.25;
+    surface.material.texture.statusFlags = 0xA5;
     surface.material.transparencyPercent = 15;
     API_Attribute plain = Record(API_MaterialID, "Plain");
     ASSERT_EQ(Create(surface), NoError);
@@ -472,6 +473,7 @@ TEST_F(Attributes, ASurfaceTextureIsCopiedInAndAllocatedAnewForEachReader)
     EXPECT_EQ(owned->ToDisplayText().ToUtf8(), "/textures/brick.jpg");
     EXPECT_EQ(GS::UniString(read.material.texture.name).ToUtf8(), "Brick texture");
     EXPECT_EQ(read.material.texture.xSize, 0.25);
+    EXPECT_EQ(read.material.texture.statusFlags, 0xA5);
     EXPECT_EQ(read.material.transparencyPercent, 15);
     API_Attribute again = Record(API_MaterialID, "Brick");
     ASSERT_EQ(Table().ACAPI_Attribute_Get(&again), NoError);
@@ -718,15 +720,83 @@ TEST_F(Composites, ThePlainCallsRefuseThemAndTheExtendedCallsTakeOtherTypesAsThe
     layer.header.flags = APILay_Hidden;
     ASSERT_EQ(CreateExt(layer, nullptr), NoError);
     EXPECT_EQ(IndexOf(layer.header.index), 1);
-    // Only the layer flags are kept; other bits of the header's flags are not the layer's.
+    // The layer's own bits are replaced (hidden goes), and a bit beyond them is kept as it came.
     layer.header.flags = APILay_Locked | APILay_ForceToWire | 0x0100;
     layer.layer.intersectionGroup = 7;
     ASSERT_EQ(ModifyExt(layer, nullptr), NoError);
     API_Attribute read = Record(API_LayerID, "Walls");
     ASSERT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
-    EXPECT_EQ(read.header.flags, APILay_Locked | APILay_ForceToWire);
+    EXPECT_EQ(read.header.flags, APILay_Locked | APILay_ForceToWire | 0x0100);
     EXPECT_EQ(read.layer.intersectionGroup, 7);
+    // Whatever the host holds, it saves so that it opens again.
+    testsupport::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(host.GetProject(), folder / "project.json", &error)) << error;
+    hostsim::Project reopened;
+    EXPECT_TRUE(hostsim::LoadProject(folder / "project.json", &reopened, &error)) << error;
 }
+
+struct HeaderFlagsCase : testsupport::NamedCase {
+    API_AttrTypeID type;
+    GSFlags created;
+    GSFlags modified;
+};
+
+class HeaderFlags : public Composites, public ::testing::WithParamInterface<HeaderFlagsCase> {
+protected:
+    // A record of the row's type; a composite with its skins and lines in `defs`.
+    API_Attribute Make(GSFlags flags, API_AttributeDefExt* defs)
+    {
+        const bool composite = GetParam().type == API_CompWallID;
+        API_Attribute record =
+            composite ? WallRecord("Flagged", BrickInsulationBrick()) : Record(GetParam().type, "Flagged");
+        if (composite)
+            *defs = CompositeHandles(BrickInsulationBrick());
+        record.header.flags = flags;
+        return record;
+    }
+
+    API_AttributeDefExt* DefsOfRow(API_AttributeDefExt* defs) const
+    {
+        return GetParam().type == API_CompWallID ? defs : nullptr;
+    }
+
+    GSFlags ReadFlags()
+    {
+        API_Attribute read = Record(GetParam().type, "Flagged");
+        EXPECT_EQ(Table().ACAPI_Attribute_Get(&read), NoError);
+        if (GetParam().type == API_MaterialID)
+            delete read.material.texture.fileLocation;  // a surface read may hand one out
+        return read.header.flags;
+    }
+};
+
+// Every bit of the header's flag word is kept by a creation and replaced by a modification.
+TEST_P(HeaderFlags, AreKeptByACreationAndReplacedByAModification)
+{
+    API_AttributeDefExt defs{};
+    API_Attribute created = Make(GetParam().created, &defs);
+    ASSERT_EQ(CreateExt(created, DefsOfRow(&defs)), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    EXPECT_EQ(ReadFlags(), GetParam().created);
+
+    API_Attribute changed = Make(GetParam().modified, &defs);
+    changed.header.guid = created.header.guid;
+    ASSERT_EQ(ModifyExt(changed, DefsOfRow(&defs)), NoError);
+    Table().ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    EXPECT_EQ(ReadFlags(), GetParam().modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, HeaderFlags,
+                         ::testing::ValuesIn(std::vector<HeaderFlagsCase>{
+                             {{"Fill"}, API_FilltypeID, 0x000A, 0x0005},
+                             {{"LineTypeLosesItsScaleWithPlanBit"}, API_LinetypeID, 0x0002, 0x0000},
+                             {{"Composite"}, API_CompWallID, 0x0003, 0x000C},
+                             {{"Surface"}, API_MaterialID, 0x8001, 0x0040},
+                             {{"Profile"}, API_ProfileID, 0x0100, 0xFFFFFFFF},
+                             {{"BuildingMaterial"}, API_BuildingMaterialID, 0x0004, 0x0010},
+                         }),
+                         testsupport::CaseName());
 
 // What is wrong with a composite that a creation or modification hands over.
 struct CompositeCall {

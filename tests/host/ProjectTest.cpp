@@ -114,7 +114,8 @@ struct FieldWriter {
             << f.specularColour.blue << " emission " << f.emissionColour.red << ' ' << f.emissionColour.green << ' '
             << f.emissionColour.blue << " fill " << f.vectorialFill << " pen " << f.fillPen << " texture ["
             << f.texture.file << "] " << f.texture.fileIsLibraryPart << " [" << f.texture.name << "] "
-            << f.texture.status << ' ' << f.texture.xSize << ' ' << f.texture.ySize << ' ' << f.texture.rotation;
+            << f.texture.status << ' ' << f.texture.xSize << ' ' << f.texture.ySize << ' ' << f.texture.rotation
+            << " status flags " << static_cast<int>(f.texture.statusFlags);
     }
     void operator()(const ProfileFields& f) const
     {
@@ -155,8 +156,8 @@ std::string Describe(const Project& project)
         out << "type " << type << "\n";
         for (const Attribute& attribute : attributes) {
             out << "  attribute " << attribute.index << ' ' << attribute.guid.ToUniString().ToUtf8() << " ["
-                << attribute.name << "] " << attribute.otherMembers << " modified " << attribute.modiTime
-                << (attribute.definitionUnreadable ? " unreadable" : "") << " in";
+                << attribute.name << "] " << attribute.otherMembers << " modified " << attribute.modiTime << " flags "
+                << attribute.headerFlags << (attribute.definitionUnreadable ? " unreadable" : "") << " in";
             for (const std::string& folder : attribute.folder)
                 out << " /" << folder;
             out << "\n    ";
@@ -242,6 +243,7 @@ Project RichProject()
     layer.guid = MakeHostGuid(2);
     layer.name = "Porix";
     layer.fields = LayerFields{true, true, true, -3};
+    layer.headerFlags = 0x0100;
     project.attributes["layers"].push_back(layer);
 
     // Every other type with its fields away from their defaults.
@@ -257,6 +259,7 @@ Project RichProject()
     dashes.dashItems = {{0.5, 0.25}, {0.0, 0.125}};
     dashed.fields = dashes;
     dashed.definitionUnreadable = true;
+    dashed.headerFlags = 0x0002;
     project.attributes["lineTypes"].push_back(dashed);
     Attribute symbols;
     symbols.index = 3;
@@ -280,6 +283,7 @@ Project RichProject()
     fill.angle = 0.7853981633974483;
     fill.lines = {{1.5, 0.1, 0.2, 0.3, 0.4, {0.5, -0.25}}, {2.0, 0.0, 0.0, 0.0, 0.0, {}}};
     hatch.fields = fill;
+    hatch.headerFlags = 0x000A;
     project.attributes["fills"].push_back(hatch);
     Attribute wall;
     wall.index = 1;
@@ -287,6 +291,7 @@ Project RichProject()
     wall.name = "Wall 36.5";
     wall.fields = CompositeFields{
         0.365, 3, {{7, 1, 1, 0.115}, {9, -2, 0, 0.135}, {7, 3, 5, 0.115}}, {{1, 1}, {2, 4}, {1, 1}, {2, 6}}};
+    wall.headerFlags = 0x0003;
     project.attributes["composites"].push_back(wall);
     Attribute glass;
     glass.index = 1;
@@ -306,7 +311,7 @@ Project RichProject()
     surface.specularColour = {0.4, 0.5, 0.6};
     surface.emissionColour = {0.7, 0.8, 0.9};
     surface.fillPen = 12;
-    surface.texture = {"/textures/gl\xC3\xA4s.jpg", true, "Gl\xC3\xA4s", 5, 1.25, 2.5, 0.5};
+    surface.texture = {"/textures/gl\xC3\xA4s.jpg", true, "Gl\xC3\xA4s", 5, 1.25, 2.5, 0.5, 0x81};
     glass.fields = surface;
     project.attributes["surfaces"].push_back(glass);
     Attribute beam;
@@ -511,6 +516,14 @@ INSTANTIATE_TEST_SUITE_P(
              p.hostVersion = std::numeric_limits<Int32>::max();
              p.libraryParts[0].typeID = std::numeric_limits<Int32>::min();
              p.propertyGroups[1].definitions[1].defaultValue->integer = std::numeric_limits<Int32>::max();
+         },
+         ""},
+        {{"FromAFileThatNamesNoHostVersion"}, [](Project& p) { p.hostVersion = 0; }, ""},
+        {{"FlagWordsAtTheirExtremes"},
+         [](Project& p) {
+             p.attributes["fills"][1].headerFlags = std::numeric_limits<GSFlags>::max();
+             p.attributes["layers"][0].headerFlags = std::numeric_limits<GSFlags>::max() & ~kLayerFieldFlags;
+             SurfaceOf(p, 0).texture.statusFlags = std::numeric_limits<UInt8>::max();
          },
          ""},
         {{"LongestNames"},
@@ -1005,6 +1018,25 @@ std::vector<BrokenFile> BrokenFiles()
         {"ImageLineEndText",
          WithAttribute("profiles", AttributeMembers("", "") + R"(, "imageLines": [{"end": "far"}])"),
          R"("attributes.profiles[0].imageLines[0].end" must hold 2 numbers: x and y)"},
+        {"HeaderFlagsNegative", WithAttribute("fills", AttributeMembers("", "") + R"(, "headerFlags": -1)"),
+         R"("attributes.fills[0].headerFlags" must be a whole number from 0 to 4294967295)"},
+        {"HeaderFlagsBeyond32Bits",
+         WithAttribute("lineTypes", AttributeMembers("", "") + R"(, "headerFlags": 4294967296)"),
+         R"("attributes.lineTypes[0].headerFlags" must be a whole number from 0 to 4294967295)"},
+        {"HeaderFlagsText", WithAttribute("composites", AttributeMembers("", "") + R"(, "headerFlags": "2")"),
+         R"("attributes.composites[0].headerFlags" must be a whole number)"},
+        {"LayerHeaderFlagsWithTheHiddenBit",
+         WithAttribute("layers", AttributeMembers("", "") + R"(, "headerFlags": 257)"),
+         R"("attributes.layers[0].headerFlags" holds a bit that "hidden", "locked" or "wireframe" gives)"},
+        {"LayerHeaderFlagsWithTheWireframeBit",
+         WithAttribute("layers", AttributeMembers("", "") + R"(, "headerFlags": 16)"),
+         R"("attributes.layers[0].headerFlags" holds a bit that)"},
+        {"TextureStatusFlagsBeyondAByte",
+         WithAttribute("surfaces", AttributeMembers("", "") + R"(, "textureStatusFlags": 256)"),
+         R"("attributes.surfaces[0].textureStatusFlags" must be a whole number from 0 to 255)"},
+        {"TextureStatusFlagsNegative",
+         WithAttribute("surfaces", AttributeMembers("", "") + R"(, "textureStatusFlags": -1)"),
+         R"("attributes.surfaces[0].textureStatusFlags" must be a whole number from 0 to 255)"},
         {"UnreadableText", WithAttribute("composites", AttributeMembers("", "") + R"(, "definitionUnreadable": 1)"),
          R"("attributes.composites[0].definitionUnreadable" must be true or false)"},
         {"LibraryTypeMissing", R"({"libraries": [{"path": "/x"}]})", R"("libraries[0].type" is missing)"},

@@ -322,6 +322,131 @@ TEST_F(RecordQueries, AListThatCannotBeReadLeavesTheOutputAsItWas)
     EXPECT_EQ(Text(composites), "Wall#1 defs 1 skins 2 icons 0, Partition#2 defs 0 skins 0 icons 0");
 }
 
+// ---- Flag words from a project file ----
+
+std::string GuidOf(int serial)
+{
+    return "484F5354-0000-4000-8000-000000000F0" + std::to_string(serial);
+}
+
+// Header flags on a layer (a bit beyond its own three), two symbol line types that differ only in
+// the scale-with-plan bit, a fill and a composite, and state bits on a surface's texture.
+std::string FlaggedProjectFile()
+{
+    const auto attribute = [](int serial, int index, const std::string& name, const std::string& members) {
+        return R"({"index": )" + std::to_string(index) + R"(, "guid": ")" + GuidOf(serial) + R"(", "name": ")" + name +
+               "\"" + members + "}";
+    };
+    const std::string symbols = R"(, "kind": 2, "period": 2, "height": 0.5, "lineItems": [{"type": 2}])";
+    const std::string layers = attribute(1, 1, "Walls", R"(, "hidden": true, "headerFlags": 256)");
+    const std::string lineTypes = attribute(2, 1, "Solid", "") + ", " +
+                                  attribute(3, 2, "Scaled", R"(, "headerFlags": 2)" + symbols) + ", " +
+                                  attribute(4, 3, "Unscaled", symbols);
+    const std::string fills =
+        attribute(5, 1, "Hatch", R"(, "headerFlags": 3, "bitPattern": [1, 2, 4, 8, 16, 32, 64, 128])");
+    const std::string buildingMaterials = attribute(6, 1, "Brick", R"(, "cutFill": 1)");
+    const std::string composites = attribute(
+        7, 1, "Wall",
+        R"(, "headerFlags": 3, "totalThickness": 0.3, "skinCount": 1, )"
+        R"("skins": [{"buildingMaterial": 1, "thickness": 0.3}], "lines": [{"lineType": 1}, {"lineType": 1}])");
+    const std::string surfaces = attribute(8, 1, "Clay", R"(, "textureStatusFlags": 129)");
+    return R"({"attributes": {"layers": [)" + layers + R"(], "lineTypes": [)" + lineTypes + R"(], "fills": [)" + fills +
+           R"(], "buildingMaterials": [)" + buildingMaterials + R"(], "composites": [)" + composites +
+           R"(], "surfaces": [)" + surfaces + "]}}";
+}
+
+// The project file, opened, saved and opened again, is the project the queries read.
+class FlaggedProject : public testsupport::BoundSupportLibrary {
+protected:
+    void SetUp() override
+    {
+        testsupport::BoundSupportLibrary::SetUp();
+        testsupport::TempFolder folder;
+        testsupport::WriteFile(folder / "first.json", FlaggedProjectFile());
+        hostsim::Project first;
+        std::string error;
+        ASSERT_TRUE(hostsim::LoadProject(folder / "first.json", &first, &error)) << error;
+        ASSERT_TRUE(hostsim::SaveProject(first, folder / "second.json", &error)) << error;
+        ASSERT_TRUE(hostsim::LoadProject(folder / "second.json", &host.GetProject(), &error)) << error;
+    }
+};
+
+std::string Bits(const bool (&bits)[4])
+{
+    return std::string() + (bits[0] ? '1' : '0') + (bits[1] ? '1' : '0') + (bits[2] ? '1' : '0') +
+           (bits[3] ? '1' : '0');
+}
+
+std::string FlagsText(const Layer& layer)
+{
+    return "flags " + std::to_string(layer.flags) + " visible " + std::to_string(layer.visible);
+}
+
+std::string FlagsText(const Linetype& linetype)
+{
+    return "flags " + std::to_string(linetype.flags) + " scaleWithPlan " + std::to_string(linetype.scaleWithPlan);
+}
+
+std::string FlagsText(const Filltype& filltype)
+{
+    return "flags " + std::to_string(filltype.flags) + " bits " + Bits(filltype.flagBits);
+}
+
+std::string FlagsText(const Composite& composite)
+{
+    return "flags " + std::to_string(composite.flags) + " bits " + Bits(composite.flagBits);
+}
+
+std::string FlagsText(const Material& material)
+{
+    return "flags " + std::to_string(material.flags) + " texture " + std::to_string(material.texture.extraFlag);
+}
+
+template <const auto& Set>
+std::string ReadFlags(const API_Guid& guid)
+{
+    auto record = Set.blank();
+    const GSErrCode code = Set.one(guid, record, nullptr);
+    return code != NoError ? "error " + std::to_string(code) : FlagsText(record);
+}
+
+struct FlagCase : testsupport::NamedCase {
+    std::string (*read)(const API_Guid&);
+    int serial;  // of the attribute's GUID
+    std::string text;
+};
+
+class FlagWords : public FlaggedProject, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(FlagWords, ReachTheRecordsThroughTheQueries)
+{
+    EXPECT_EQ(GetParam().read(GSGuid2APIGuid(GS::Guid(GuidOf(GetParam().serial).c_str()))), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, FlagWords,
+                         ::testing::ValuesIn(std::vector<FlagCase>{
+                             {{"LayerBitBeyondItsOwn"}, &ReadFlags<Layers>, 1, "flags 257 visible 0"},
+                             {{"LinetypeScaledWithPlan"}, &ReadFlags<Linetypes>, 3, "flags 2 scaleWithPlan 1"},
+                             {{"LinetypeWithoutFlags"}, &ReadFlags<Linetypes>, 4, "flags 0 scaleWithPlan 0"},
+                             {{"FilltypeBitsZeroThreeTwoOne"}, &ReadFlags<Filltypes>, 5, "flags 3 bits 1001"},
+                             {{"CompositeBitsZeroToThree"}, &ReadFlags<Composites>, 7, "flags 3 bits 1100"},
+                             {{"TextureStatusFlags"}, &ReadFlags<Materials>, 8, "flags 0 texture 129"},
+                         }),
+                         testsupport::CaseName());
+
+TEST_F(FlaggedProject, ASymbolLineScaledWithThePlanHasAnIconOfItsOwn)
+{
+    const IconProps props = testsupport::IconRequest({16});
+    Linetype scaled = Linetypes.blank();
+    Linetype unscaled = Linetypes.blank();
+    ASSERT_EQ(GetLinetype(GSGuid2APIGuid(GS::Guid(GuidOf(3).c_str())), scaled, &props), NoError);
+    ASSERT_EQ(GetLinetype(GSGuid2APIGuid(GS::Guid(GuidOf(4).c_str())), unscaled, &props), NoError);
+    ASSERT_EQ(scaled.iconProps.GetSize(), 1u);
+    ASSERT_EQ(unscaled.iconProps.GetSize(), 1u);
+    EXPECT_FALSE(scaled.iconProps[0].sizes[0].image.IsEmpty());
+    EXPECT_NE(scaled.iconProps[0].sizes[0].image, unscaled.iconProps[0].sizes[0].image);
+}
+
 // ---- All attributes with the type's folder tree ----
 
 #if HOST_HAS_ATTRIBUTE_FOLDERS

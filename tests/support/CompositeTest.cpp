@@ -64,7 +64,7 @@ std::string CompositeText(const Composite& composite)
 
 struct CompositeCase : testsupport::NamedCase {
     hostsim::CompositeFields fields;
-    GSFlags flags;  // set on the record after the read: the stand-in keeps no composite flags
+    GSFlags flags;  // the stored composite's header flags
     bool withDefinition;
     std::string expected;  // after "index 1 name Wall type T flags F stamp 4660 | "
 };
@@ -112,12 +112,12 @@ protected:
     {
         const CompositeCase& row = GetParam();
         Add("composites", 1, "Wall", row.fields);
+        host.GetProject().attributes["composites"].back().headerFlags = row.flags;
         const Int32 blocks = BMLiveBlockCount();
         API_Attribute record;
         record.header.typeID = API_CompWallID;
         record.header.index = CreateAttributeIndex(1);
         ACAPI_Attribute_Get(&record);
-        record.header.flags = row.flags;
         const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16});
         if (!row.withDefinition)
             return {CompositeText(Composite(record.compWall)), BMLiveBlockCount() - blocks};

@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FilltypeCase : testsupport::NamedCase {
     int fill;
-    GSFlags flags;  // set on the host's record: the stand-in keeps no flags for fills
+    GSFlags flags;  // the stored fill's header flags
     bool withIcons;
     std::array<bool, 4> flagBits;
     Icons icons;
@@ -551,8 +551,10 @@ protected:
 TEST_P(Filltypes, HoldTheWholeHeaderTheFillAndTheFlagBitsInTheirOrder)
 {
     const FilltypeCase& test = GetParam();
+    for (hostsim::Attribute& fill : host.GetProject().attributes["fills"])
+        if (fill.index == test.fill)
+            fill.headerFlags = test.flags;
     API_FilltypeType record = HostRecord(test.fill);
-    record.head.flags = test.flags;
     const FilltypeRead expected{test.fill,
                                 test.fill == kSolidFill ? "Solid Fill" : "Hatch",
                                 API_FilltypeID,

@@ -91,7 +91,7 @@ std::string LinetypeText(const Linetype& linetype)
 
 struct LinetypeCase : testsupport::NamedCase {
     hostsim::LineTypeFields fields;
-    GSFlags flags;        // set on the record after the read: the stand-in keeps no line-type flags
+    GSFlags flags;        // the stored line type's header flags
     Int32 claimedItems;   // > 0: the record claims this many items instead of the host's count
     bool withDefinition;  // false: the head-only record
     bool withIcons;
@@ -103,10 +103,11 @@ protected:
     std::string Read()
     {
         const LinetypeCase& row = GetParam();
-        const Int32 index = Put("lineTypes", "Line", row.fields).index;
+        hostsim::Attribute& stored = Put("lineTypes", "Line", row.fields);
+        stored.headerFlags = row.flags;
+        const Int32 index = stored.index;
         Mark();
         API_Attribute record = Record(API_LinetypeID, index);
-        record.header.flags = row.flags;
         if (row.claimedItems > 0)
             record.linetype.itemCount = row.claimedItems;
         const GS::Array<AttributeIconProp> props = testsupport::IconRequest({16, 32});
