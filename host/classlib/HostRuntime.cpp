@@ -34,8 +34,10 @@ std::string TakeText(const char*& at)
 
 }  // namespace
 
-char* Journal::Reserve(std::size_t size)
+char* Journal::Reserve(std::size_t size, std::size_t alignment)
 {
+    // A new block starts at the strictest alignment; padding is needed within one only.
+    const std::size_t padding = (alignment - (JournalBlockSize - blockRoom_) % alignment) % alignment;
     if (size > JournalBlockSize) {
         // A large entry has a block of its own, before the block that is being filled.
         std::unique_ptr<char[]> own(new char[size]);
@@ -43,21 +45,52 @@ char* Journal::Reserve(std::size_t size)
         blocks_.insert(blocks_.empty() ? blocks_.end() : blocks_.end() - 1, std::move(own));
         return room;
     }
-    if (size > blockRoom_) {
+    if (size + padding > blockRoom_) {
         blocks_.emplace_back(new char[JournalBlockSize]);
         blockRoom_ = JournalBlockSize;
+        return Reserve(size, alignment);
     }
-    char* room = blocks_.back().get() + (JournalBlockSize - blockRoom_);
-    blockRoom_ -= size;
+    char* room = blocks_.back().get() + (JournalBlockSize - blockRoom_) + padding;
+    blockRoom_ -= size + padding;
     return room;
 }
 
-std::uint32_t Journal::NameId(const std::string& name)
+void* Journal::Keep(std::size_t size, std::size_t alignment)
 {
-    const auto [id, isNew] = nameIds_.try_emplace(name, static_cast<std::uint32_t>(names_.size()));
-    if (isNew)
-        names_.push_back(name);
-    return id->second;
+    return Reserve(size, alignment);
+}
+
+std::string_view Journal::KeepText(std::string_view text)
+{
+    char* room = Reserve(text.size());
+    std::memcpy(room, text.data(), text.size());
+    return std::string_view(room, text.size());
+}
+
+std::uint32_t Journal::NameId(std::string_view name)
+{
+    const auto known = nameIds_.find(name);
+    if (known != nameIds_.end())
+        return known->second;
+    const auto id = static_cast<std::uint32_t>(names_.size());
+    names_.emplace_back(name);
+    nameIds_.emplace(names_.back(), id);
+    return id;
+}
+
+std::size_t Journal::AddCall(std::string_view name, KeptArguments arguments, bool injected, GSErrCode result)
+{
+    Packed packed;
+    packed.kind = JournalEntry::Kind::Call;
+    packed.injected = injected;
+    packed.result = result;
+    packed.name = NameId(name);
+    packed.addOn = NameId(std::string_view());
+    packed.kept = arguments;
+    entries_.push_back(packed);
+    if (listener_ && listenerHearsCalls_)
+        listener_(At(entries_.size() - 1));
+    return entries_.size() - 1;
 }
 
 std::size_t Journal::Add(const JournalEntry& entry)
@@ -84,7 +117,7 @@ std::size_t Journal::Add(const JournalEntry& entry)
     PutText(at, entry.text);
 
     entries_.push_back(packed);
-    if (listener_)
+    if (listener_ && (listenerHearsCalls_ || entry.kind != JournalEntry::Kind::Call))
         listener_(entry);
     return entries_.size() - 1;
 }
@@ -101,6 +134,10 @@ JournalEntry Journal::At(std::size_t position) const
     entry.alertFlag = packed.alertFlag;
     entry.alertKind = packed.alertKind;
     entry.answer = packed.answer;
+    if (packed.texts == nullptr) {
+        entry.args = packed.kept.format(packed.kept.values);
+        return entry;
+    }
     const char* at = packed.texts;
     entry.args.reserve(packed.argCount);
     for (std::uint32_t i = 0; i < packed.argCount; ++i)

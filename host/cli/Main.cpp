@@ -528,7 +528,7 @@ int Run(const Options& options)
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)
         host.GetProject() = std::move(project);
-    host.GetJournal().SetListener(PrintEntry);
+    host.GetJournal().SetListener(PrintEntry, host::Journal::Heard::AllButCalls);
     // Unlike the simulated host in tests, the command-line host really opens a web address.
     host::SetWebAddressOpener([](const std::string& address) { hostsim::OpenWithDesktop(address); });
     for (const Fault& fault : options.faults)

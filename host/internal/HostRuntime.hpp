@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,16 @@ struct JournalEntry {
 class Journal {
 public:
     using Listener = std::function<void(const JournalEntry&)>;
+    // A listener that prints what a user sees needs no calls: their arguments then stay unformatted.
+    enum class Heard { Everything, AllButCalls };
+
+    // A call's arguments as the caller kept them (values copied before the call, in room from
+    // Keep), and how to turn them into texts. Formatting every argument of every call cost a large
+    // import much of its time, and most runs never read them.
+    struct KeptArguments {
+        const void* values = nullptr;
+        std::vector<std::string> (*format)(const void* values) = nullptr;
+    };
 
     Journal() = default;
     Journal(const Journal&) = delete;
@@ -44,6 +55,13 @@ public:
 
     // Adds the entry and answers its position.
     std::size_t Add(const JournalEntry& entry);
+    // Adds a call whose arguments are formatted when the entry is read, and answers its position.
+    std::size_t AddCall(std::string_view name, KeptArguments arguments, bool injected, GSErrCode result);
+    // Room for kept values that stays where it is until the journal is cleared; what is placed
+    // there is never destroyed, so it must not need to be.
+    void* Keep(std::size_t size, std::size_t alignment);
+    // A copy of `text` that stays where it is until the journal is cleared.
+    std::string_view KeepText(std::string_view text);
     // A call is journaled when it starts, so that what it calls comes after it; its result
     // is filled in when it returns.
     void SetResult(std::size_t position, GSErrCode result) { entries_.at(position).result = result; }
@@ -55,7 +73,11 @@ public:
     std::vector<JournalEntry> CallsOf(const std::string& name) const;
     void Clear();
     // Called for every entry as it is added (the command-line host prints from it).
-    void SetListener(Listener listener) { listener_ = std::move(listener); }
+    void SetListener(Listener listener, Heard heard = Heard::Everything)
+    {
+        listener_ = std::move(listener);
+        listenerHearsCalls_ = heard == Heard::Everything;
+    }
 
 private:
     struct Packed {
@@ -68,20 +90,24 @@ private:
         Int32 alertKind = 0;
         Int32 answer = 0;
         std::uint32_t argCount = 0;
-        // The arguments, then the title, then the text, each as its length and its bytes.
+        // The arguments, then the title, then the text, each as its length and its bytes; null
+        // for a call with kept arguments, which has neither title nor text.
         const char* texts = nullptr;
+        KeptArguments kept;
     };
     // The number of a function or add-on name in names_; a new name gets the next.
-    std::uint32_t NameId(const std::string& name);
-    // Room for `size` bytes that stay where they are until the journal is cleared.
-    char* Reserve(std::size_t size);
+    std::uint32_t NameId(std::string_view name);
+    // Room for `size` bytes at a multiple of `alignment` that stay where they are until the
+    // journal is cleared.
+    char* Reserve(std::size_t size, std::size_t alignment = 1);
 
     std::deque<Packed> entries_;
-    std::vector<std::string> names_;
-    std::unordered_map<std::string, std::uint32_t> nameIds_;
+    std::deque<std::string> names_;  // a deque, so that the views in nameIds_ stay valid
+    std::unordered_map<std::string_view, std::uint32_t> nameIds_;  // views of names_
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockRoom_ = 0;  // bytes left at the end of the last block
     Listener listener_;
+    bool listenerHearsCalls_ = true;
 };
 
 struct Fault {

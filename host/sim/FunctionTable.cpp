@@ -1,11 +1,15 @@
 // The host's function table. Every slot is a wrapper that journals the call, asks the fault
 // plan, and only then hands the call to the host's service: a failed call changes nothing.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -93,17 +97,14 @@ Int32 IndexValue(API_AttributeIndex index)
 }
 
 // An attribute head by its type number and what names it: the index, or else the name.
-std::string Describe(const API_Attr_Head& head)
+std::string DescribeHead(Int32 type, Int32 index, std::string_view name)
 {
-    const Int32 index = IndexValue(head.index);
-    return std::to_string(static_cast<Int32>(head.typeID)) + ":" +
-           (index != 0 ? "#" + std::to_string(index)
-                       : "\"" + std::string(head.name, strnlen(head.name, sizeof head.name)) + "\"");
+    return std::to_string(type) + ":" + (index != 0 ? "#" + std::to_string(index) : "\"" + std::string(name) + "\"");
 }
 
-std::string Describe(const API_Attribute* attribute)
+std::string_view NameOf(const API_Attr_Head& head)
 {
-    return attribute == nullptr ? "null" : Describe(attribute->header);
+    return std::string_view(head.name, strnlen(head.name, sizeof head.name));
 }
 
 // A list of attribute indexes is shown with its indexes, in order: they name what the host acts on.
@@ -132,11 +133,6 @@ std::string Describe(const API_Attribute* attribute)
 [[maybe_unused]] std::string Describe(const IO::Location& location)
 {
     return Describe(location.ToDisplayText());
-}
-
-std::string Describe(const API_Property& property)
-{
-    return Describe(property.definition.guid);
 }
 
 HOST_IF_PRESENT(
@@ -306,35 +302,122 @@ bool ReleasesUnderFault(const char* name)
     return std::strncmp(name, "ACAPI_Dispose", std::strlen("ACAPI_Dispose")) == 0;
 }
 
+// What the journal keeps of an argument, copied at the call and shown by Describe only when the
+// journal is read. The arguments that a large import passes on every call are kept as values;
+// any other is described at once, into text the journal holds: what a pointer points at may be
+// gone by the time the journal is read.
+struct KeptText {
+    std::string_view text;
+};
+
+std::string Describe(const KeptText& kept)
+{
+    return std::string(kept.text);
+}
+
+// An attribute head by its type number and what names it; an attribute by its head; a property
+// by its definition.
+struct KeptHead {
+    Int32 type = 0;
+    Int32 index = 0;
+    std::string_view name;  // only when no index names the attribute
+};
+
+std::string Describe(const KeptHead& head)
+{
+    return DescribeHead(head.type, head.index, head.name);
+}
+
+struct KeptAttribute {
+    bool isNull = true;
+    KeptHead head;
+};
+
+std::string Describe(const KeptAttribute& attribute)
+{
+    return attribute.isNull ? "null" : Describe(attribute.head);
+}
+
+KeptHead KeepHead(const API_Attr_Head& head)
+{
+    KeptHead kept;
+    kept.type = static_cast<Int32>(head.typeID);
+    kept.index = IndexValue(head.index);
+    if (kept.index == 0)
+        kept.name = host::TheJournal().KeepText(NameOf(head));
+    return kept;
+}
+
+template <typename Argument>
+auto Keep(const Argument& argument)
+{
+    if constexpr (std::is_arithmetic_v<Argument> || std::is_enum_v<Argument> || std::is_same_v<Argument, API_Guid>)
+        return argument;
+    else if constexpr (std::is_same_v<Argument, API_Property>)
+        return argument.definition.guid;
+    else if constexpr (std::is_same_v<Argument, API_Attr_Head>)
+        return KeepHead(argument);
+    else if constexpr (std::is_same_v<Argument, API_Attribute*>)
+        return argument == nullptr ? KeptAttribute{} : KeptAttribute{false, KeepHead(argument->header)};
+    else
+        return KeptText{host::TheJournal().KeepText(Describe(argument))};
+}
+
+template <typename Kept>
+std::vector<std::string> DescribeKept(const void* values)
+{
+    return std::apply([](const auto&... each) { return std::vector<std::string>{Describe(each)...}; },
+                      *static_cast<const Kept*>(values));
+}
+
+// Places the kept values in the journal's room; the journal never destroys them.
+template <typename Kept>
+host::Journal::KeptArguments PlaceKept(Kept&& kept)
+{
+    using Values = std::decay_t<Kept>;
+    static_assert(std::is_trivially_destructible_v<Values> && alignof(Values) <= alignof(std::max_align_t));
+    void* room = host::TheJournal().Keep(sizeof(Values), alignof(Values));
+    return {new (room) Values(std::forward<Kept>(kept)), &DescribeKept<Values>};
+}
+
+template <typename Tuple>
+host::Journal::KeptArguments KeepAll(const Tuple& arguments)
+{
+    if constexpr (IsFunctionCodeCall<Tuple>::value) {
+        // What an untyped parameter is depends on the code: described at once.
+        const std::vector<std::string> texts = DescribeAll(arguments);
+        std::array<KeptText, std::tuple_size_v<Tuple>> kept;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            kept[i].text = host::TheJournal().KeepText(texts[i]);
+        return PlaceKept(kept);
+    } else {
+        return PlaceKept(std::apply([](const auto&... each) { return std::make_tuple(Keep(each)...); }, arguments));
+    }
+}
+
 template <typename Service, typename Tuple>
 GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
 {
-    host::JournalEntry entry;
-    entry.kind = host::JournalEntry::Kind::Call;
-    entry.name = name;
-    entry.args = DescribeAll(arguments);
+    host::Journal& journal = host::TheJournal();
+    const host::Journal::KeptArguments kept = KeepAll(arguments);
     std::optional<host::Fault> fault;
     try {
         fault = host::TheFaultPlan().Check(name);
     } catch (...) {
-        entry.injected = true;
-        entry.result = APIERR_GENERAL;
-        host::TheJournal().Add(entry);
+        journal.AddCall(name, kept, true, APIERR_GENERAL);
         if (ReleasesUnderFault(name))
             service();
         throw;
     }
     if (fault) {
-        entry.injected = true;
-        entry.result = fault->code;
-        host::TheJournal().Add(entry);
+        journal.AddCall(name, kept, true, fault->code);
         if (ReleasesUnderFault(name))
             service();
         return fault->code;
     }
-    const std::size_t position = host::TheJournal().Add(entry);
+    const std::size_t position = journal.AddCall(name, kept, false, NoError);
     const GSErrCode result = service();
-    host::TheJournal().SetResult(position, result);
+    journal.SetResult(position, result);
     return result;
 }
 

@@ -1986,15 +1986,53 @@ void ProjectIndex::Rebuild(const Project& project)
         AddFolder(position, project.attributeFolders[position]);
 }
 
+namespace {
+
+// The attribute types in the order of their names, which is the order of a project's lists.
+const std::array<AttributeType, kAttributeTypeCount>& TypesByName()
+{
+    static const std::array<AttributeType, kAttributeTypeCount> types = [] {
+        std::array<AttributeType, kAttributeTypeCount> sorted{};
+        for (int type = 0; type < kAttributeTypeCount; ++type)
+            sorted[static_cast<std::size_t>(type)] = static_cast<AttributeType>(type);
+        std::sort(sorted.begin(), sorted.end(), [](AttributeType left, AttributeType right) {
+            return AttributeTypeNames()[static_cast<std::size_t>(left)] <
+                   AttributeTypeNames()[static_cast<std::size_t>(right)];
+        });
+        return sorted;
+    }();
+    return types;
+}
+
+}  // namespace
+
 bool ProjectIndex::Fits(const Project& project) const
 {
+    if (folderCount_ != project.attributeFolders.size())
+        return false;
+    // The host asks on every call. A project that holds a list of every type and nothing else,
+    // as the host's projects do, is checked in one walk, without looking a name up.
+    if (project.attributes.size() == kAttributeTypeCount) {
+        const std::vector<std::string>& names = AttributeTypeNames();
+        auto type = TypesByName().begin();
+        auto list = project.attributes.begin();
+        for (; list != project.attributes.end(); ++list, ++type) {
+            const auto at = static_cast<std::size_t>(*type);
+            if (list->first != names[at])
+                break;
+            if (list->second.size() != types_[at].count)
+                return false;
+        }
+        if (list == project.attributes.end())
+            return true;
+    }
     for (int type = 0; type < kAttributeTypeCount; ++type) {
         const auto found = project.attributes.find(AttributeTypeNames()[static_cast<std::size_t>(type)]);
         const std::size_t count = found == project.attributes.end() ? 0 : found->second.size();
         if (count != types_[static_cast<std::size_t>(type)].count)
             return false;
     }
-    return folderCount_ == project.attributeFolders.size();
+    return true;
 }
 
 const ProjectIndex::Place* ProjectIndex::FindGuid(const GS::Guid& guid) const
