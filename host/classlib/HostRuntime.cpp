@@ -36,6 +36,11 @@ std::string TakeText(const char*& at)
 
 char* Journal::Reserve(std::size_t size, std::size_t alignment)
 {
+    // Nothing to keep (an empty text) needs no room, and there may be no block yet to point into.
+    if (size == 0) {
+        static char nothing;
+        return &nothing;
+    }
     // A new block starts at the strictest alignment; padding is needed within one only.
     const std::size_t padding = (alignment - (JournalBlockSize - blockRoom_) % alignment) % alignment;
     if (size > JournalBlockSize) {
