@@ -485,7 +485,7 @@ TEST_F(BuildingMaterials, ASecondImportWritesBackWhatWasChangedByHand)
     ASSERT_EQ(Number(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.cutFill), hatch);
 
     ASSERT_EQ(Import(), NoError);
-    const API_BuildingMaterialType& updated = AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial;
+    const API_BuildingMaterialType updated = AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial;
     EXPECT_EQ(Number(updated.cutFill), 1);
     EXPECT_EQ(updated.cutFillPen, imported.cutFillPen);
     EXPECT_EQ(updated.cutFillBackgroundPen, 0);
