@@ -38,9 +38,10 @@ class MaterialLists {
 public:
     explicit MaterialLists(API_Guid calculationGroup);
 
-    // As AddBuildingMaterialToMaterialList, without storing the list; false only when the group's
-    // definitions cannot be listed.
-    bool Add(const BuildingMaterial& material, short kind);
+    // As AddBuildingMaterialToMaterialList, without storing the list, with the block's catalogue
+    // GUID already converted (null when it has none); false only when the group's definitions
+    // cannot be listed.
+    bool Add(const BuildingMaterial& material, const GS::Guid& key, short kind);
 
     // Stores each list that got values since the last Store; answers the names of the lists the
     // host refused.
