@@ -143,8 +143,8 @@ void BM_Import(benchmark::State& state)
         static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The reading part of the import: both documents read whole into text, read into records and the
-// records released, as the import does.
+// The reading part of the import: both documents read whole into text through one buffer, read
+// into records and the records released, as the import does.
 void BM_ReadCatalogue(benchmark::State& state)
 {
     const AddOnFolder folder(static_cast<int>(state.range(0)));
@@ -152,10 +152,11 @@ void BM_ReadCatalogue(benchmark::State& state)
     const IO::Location composites(folder.Document("composites.json").c_str());
     for (auto _ : state) {
         GS::UniString text;
-        bool isCatalogue = Porix::ReadWholeFile(materials, &text);
-        GS::Array<Porix::BuildingMaterial*> blocks = Porix::ParseBuildingMaterials(text, &isCatalogue);
-        isCatalogue = isCatalogue && Porix::ReadWholeFile(composites, &text);
-        GS::Array<Porix::Composite*> walls = Porix::ParseComposites(text, &isCatalogue);
+        Porix::DocumentBuffer buffer;
+        bool isCatalogue = Porix::ReadWholeFile(materials, &text, &buffer);
+        GS::Array<Porix::BuildingMaterial*> blocks = Porix::ParseBuildingMaterials(text, &isCatalogue, &buffer);
+        isCatalogue = isCatalogue && Porix::ReadWholeFile(composites, &text, &buffer);
+        GS::Array<Porix::Composite*> walls = Porix::ParseComposites(text, &isCatalogue, &buffer);
         if (!isCatalogue)
             state.SkipWithError("the generated catalogue could not be read");
         Porix::DeleteRecords(blocks);
