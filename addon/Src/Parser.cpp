@@ -317,8 +317,10 @@ GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecor
                                  DocumentBuffer* buffer)
 {
     GS::Array<Record*> records;
-    DocumentBuffer ownBuffer;
-    char* bytes = ToUtf8(text, buffer != nullptr ? *buffer : ownBuffer);  // ends, like the host's byte text, at a NUL
+    // Either ends, like the host's byte text, at a NUL. Without a buffer that already holds the
+    // document's room, one whole conversion costs less than the pieces.
+    std::string ownBytes;
+    char* bytes = buffer != nullptr ? ToUtf8(text, *buffer) : (ownBytes = text.ToUtf8()).data();
     rapidjson::Document document;
     const bool parsed = ParseRootArray(bytes, document);
     if (isCatalogue != nullptr)
