@@ -1401,11 +1401,15 @@ void Import()
 
     Catalogue catalogue;
     GS::UniString text;
-    DocumentBuffer buffer;
-    if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text, &buffer))
-        return;
     bool isCatalogue = false;
-    catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue, &buffer);
+    {
+        // A document's bytes are not kept while its records are imported.
+        DocumentBuffer buffer;
+        if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text,
+                          &buffer))
+            return;
+        catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue, &buffer);
+    }
     if (!isCatalogue) {
         ACAPI_WriteReport("%s", true, "The building material data file could not be read.");
         return;
@@ -1413,9 +1417,12 @@ void Import()
     const std::vector<GS::Guid> guids = CatalogueGuidsOf(catalogue.buildingMaterials);
     ImportBuildingMaterials(catalogue.buildingMaterials, guids, items, calculationGroup);
 
-    if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text, &buffer))
-        return;
-    catalogue.composites = ParseComposites(text, &isCatalogue, &buffer);
+    {
+        DocumentBuffer buffer;
+        if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text, &buffer))
+            return;
+        catalogue.composites = ParseComposites(text, &isCatalogue, &buffer);
+    }
     if (!isCatalogue) {
         ACAPI_WriteReport("%s", true, "The composite data file could not be read.");
         return;

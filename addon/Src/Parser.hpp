@@ -52,9 +52,9 @@ public:
     GS::Array<API_Guid> materialGuids;
 };
 
-// The bytes of the documents an import reads, in one buffer kept from one document to the next:
-// a document's file is read into it and the reader converts the document's text back into it, so
-// that a document costs one fresh buffer of its size fewer.
+// The bytes of a document that an import reads, in one buffer: the document's file is read into it
+// and the reader converts the document's text back into it, so that the document costs one fresh
+// buffer of its size fewer.
 class DocumentBuffer {
 public:
     // Room for `size` bytes, the first `kept` of them as they were; null when memory is refused.
