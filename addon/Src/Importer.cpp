@@ -1,6 +1,7 @@
 #include "Importer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -99,21 +100,24 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
 
 }  // namespace
 
-bool ReadWholeFile(const IO::Location& location, GS::UniString* text)
+bool ReadWholeFile(const IO::Location& location, GS::UniString* text, DocumentBuffer* buffer)
 {
     IO::File file(location, IO::File::Fail);
     UInt64 length = 0;
     if (file.GetStatus() != NoError || file.GetDataLength(&length) != NoError ||
         length >= std::numeric_limits<USize>::max())
         return false;
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 1]());
-    if (buffer == nullptr || file.Open(IO::File::ReadMode, IO::File::AcceptReadOnly) != NoError)
+    DocumentBuffer ownBuffer;
+    char* bytes = (buffer != nullptr ? *buffer : ownBuffer).Room(static_cast<std::size_t>(length) + 1);
+    if (bytes == nullptr || file.Open(IO::File::ReadMode, IO::File::AcceptReadOnly) != NoError)
         return false;
-    const GSErrCode readResult = file.ReadBin(buffer.get(), static_cast<USize>(length));
+    // Only the terminator needs zeroing: a read that does not fill the rest fails.
+    bytes[length] = '\0';
+    const GSErrCode readResult = file.ReadBin(bytes, static_cast<USize>(length));
     file.Close();
     if (readResult != NoError)
         return false;
-    *text = GS::UniString(buffer.get());
+    *text = GS::UniString(bytes);
     return true;
 }
 
@@ -153,13 +157,14 @@ void UseShippedCopies(IO::Location* buildingMaterialsLocation, IO::Location* com
 
 // Reads a whole document as UTF-8 text. A missing document is reported; one that cannot be read
 // ends the import without a message, as one that cannot be opened does.
-bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::UniString* text)
+bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::UniString* text,
+                  DocumentBuffer* buffer = nullptr)
 {
     if (IO::File(location, IO::File::Fail).GetStatus() != NoError) {
         ACAPI_WriteReport("%s", true, missingMessage);
         return false;
     }
-    return ReadWholeFile(location, text);
+    return ReadWholeFile(location, text, buffer);
 }
 
 // ---- The steps that fill the project ----
@@ -802,14 +807,30 @@ std::optional<API_Variant> ValueOf(const PropertyValue& row, const BuildingMater
     return variant;
 }
 
-// The block's property values on its new building material. A key the table does not hold (its
-// definition was not found) is left out.
-void WritePropertyValues(const API_Attr_Head& head, const BuildingMaterial& material)
+// The definition of each row of PropertyValues, in its order; the null GUID for a key the table
+// does not hold (its definition was not found). The table does not change while the blocks are
+// made, so it is read once per import rather than once per block and row.
+using PropertyDefinitions = std::array<API_Guid, std::size(PropertyValues)>;
+
+PropertyDefinitions PropertyDefinitionsOfKeys()
 {
-    for (const PropertyValue& row : PropertyValues) {
-        const std::optional<API_Variant> value = ValueOf(row, material);
-        API_Guid definition = APINULLGuid;
-        if (!value || !propName2Guid.Get(GS::UniString(row.key), &definition) || definition == APINULLGuid)
+    PropertyDefinitions definitions;
+    for (std::size_t row = 0; row < definitions.size(); ++row)
+        if (!propName2Guid.Get(GS::UniString(PropertyValues[row].key), &definitions[row]))
+            definitions[row] = APINULLGuid;
+    return definitions;
+}
+
+// The block's property values on its new building material; a row without a definition is left out.
+void WritePropertyValues(const API_Attr_Head& head, const BuildingMaterial& material,
+                         const PropertyDefinitions& definitions)
+{
+    for (std::size_t row = 0; row < definitions.size(); ++row) {
+        const API_Guid& definition = definitions[row];
+        if (definition == APINULLGuid)
+            continue;
+        const std::optional<API_Variant> value = ValueOf(PropertyValues[row], material);
+        if (!value)
             continue;
         API_Property property;
         ACAPI_Attribute_GetPropertyValue(head, definition, property);
@@ -824,7 +845,8 @@ void WritePropertyValues(const API_Attr_Head& head, const BuildingMaterial& mate
 // Makes the block a building material of the project: updated in place when one of its name
 // exists, otherwise created in its brand's folder with its classification and property values.
 // Answers whether the building material was written; a failure is reported.
-bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_Guid& item, const Pens& pens)
+bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_Guid& item, const Pens& pens,
+                                    const PropertyDefinitions& definitions)
 {
     const std::string name = AttributeName(material);
     API_Attribute attribute;
@@ -878,7 +900,7 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
 #endif
         error = ACAPI_Attribute_Create(&attribute, nullptr);
         ACAPI_Attribute_AddClassificationItem(attribute.header, item);
-        WritePropertyValues(attribute.header, material);
+        WritePropertyValues(attribute.header, material, definitions);
 #if HOST_HAS_ATTRIBUTE_FOLDERS
         ACAPI_Attribute_Move(GS::Array<API_AttributeFolder>(), GS::Array<API_Guid>{attribute.header.guid}, folder);
 #endif
@@ -1007,18 +1029,32 @@ bool CreateOrUpdateSingleSkinComposite(const BuildingMaterial& material)
     return WriteComposite(name, {{*buildingMaterial, *depth / 1000.0}}, folder);
 }
 
-// The blocks of the catalogue by their GUID, converted once, in the order of the document. A block
-// without a GUID, or with one that is no GUID text, is under no GUID.
+// The GUID that a block's catalogue "Guid" text names; the null GUID when it has none.
+GS::Guid CatalogueGuidOf(const BuildingMaterial& material)
+{
+    return material.guid != nullptr ? GS::Guid(*material.guid) : GS::Guid();
+}
+
+// Each block's catalogue GUID, converted once for the material lists and the composites alike.
+std::vector<GS::Guid> CatalogueGuidsOf(const GS::Array<BuildingMaterial*>& materials)
+{
+    std::vector<GS::Guid> guids;
+    guids.reserve(materials.GetSize());
+    for (const BuildingMaterial* material : materials)
+        guids.push_back(CatalogueGuidOf(*material));
+    return guids;
+}
+
+// The blocks of the catalogue by their GUID, in the order of the document. A block without a GUID,
+// or with one that is no GUID text, is under no GUID.
 using BlocksByGuid = std::unordered_map<GS::Guid, std::vector<const BuildingMaterial*>>;
 
-BlocksByGuid BlocksByGuidOf(const GS::Array<BuildingMaterial*>& materials)
+BlocksByGuid BlocksByGuidOf(const GS::Array<BuildingMaterial*>& materials, const std::vector<GS::Guid>& guids)
 {
     BlocksByGuid blocks;
-    for (const BuildingMaterial* material : materials) {
-        const GS::Guid guid = material->guid != nullptr ? GS::Guid(*material->guid) : GS::Guid();
-        if (!guid.IsNull())
-            blocks[guid].push_back(material);
-    }
+    for (USize i = 0; i < materials.GetSize(); ++i)
+        if (!guids[i].IsNull())
+            blocks[guids[i]].push_back(materials[i]);
     return blocks;
 }
 
@@ -1092,19 +1128,21 @@ void ReportListFailure(const GS::UniString& name)
 // The building materials, block by block. After the first block that fails, the later blocks are
 // left out. The material lists get their values as the blocks are made and are stored when the
 // blocks are done; a list the host refuses to store is reported by its name.
-void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, const BrandItems& items,
-                             const API_Guid& calculationGroup)
+void ImportBuildingMaterials(const GS::Array<BuildingMaterial*>& materials, const std::vector<GS::Guid>& guids,
+                             const BrandItems& items, const API_Guid& calculationGroup)
 {
     Pens pens;
     if (!materials.IsEmpty())
         ulbar::Attribute::GetPens(pens);
+    const PropertyDefinitions definitions = PropertyDefinitionsOfKeys();
     MaterialLists lists(calculationGroup);
-    for (const BuildingMaterial* material : materials) {
+    for (USize i = 0; i < materials.GetSize(); ++i) {
+        const BuildingMaterial* material = materials[i];
         const Brand brand = BrandOf(*material);
         const API_Guid item = ItemOf(brand, items);
-        if (!CreateOrUpdateBuildingMaterial(*material, item, pens))
+        if (!CreateOrUpdateBuildingMaterial(*material, item, pens, definitions))
             break;
-        if (calculationGroup != APINULLGuid && !lists.Add(*material, brand == Brand::Venthora ? 1 : 0)) {
+        if (calculationGroup != APINULLGuid && !lists.Add(*material, guids[i], brand == Brand::Venthora ? 1 : 0)) {
             ReportListFailure(material->name);
             break;
         }
@@ -1204,43 +1242,61 @@ GSErrCode FindOrCreateClassificationClass(const GS::UniString& id, API_Guid& gui
 
 namespace {
 
-// A number in fixed notation with six decimals, however long that is.
-std::string FixedNotation(double value)
-{
-    const int length = std::snprintf(nullptr, 0, "%f", value);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%f", value);
-    return text;
-}
+// The longest fixed notation of a finite double: a sign, 309 digits, the point and six decimals.
+constexpr std::size_t LongestFixedNotation = 1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 6;
 
-// A figure followed by `unit`; the empty text when the figure is absent.
-std::string Figure(const std::unique_ptr<double>& value, const char* unit = "")
+// Appends the figure in fixed notation with six decimals and then `unit`; nothing when it is absent.
+void AppendFigure(std::string& figures, const std::unique_ptr<double>& value, const char* unit = "")
 {
     const double* figure = Finite(value);
-    return figure == nullptr ? std::string() : FixedNotation(*figure) + unit;
+    if (figure == nullptr)
+        return;
+    char digits[LongestFixedNotation + 1];
+    const int length = std::snprintf(digits, sizeof digits, "%f", *figure);
+    figures.append(digits, std::min(static_cast<std::size_t>(std::max(length, 0)), LongestFixedNotation));
+    figures += unit;
 }
 
-std::string Text(const std::unique_ptr<GS::UniString>& text)
+void AppendText(std::string& figures, const std::unique_ptr<GS::UniString>& text)
 {
-    return text == nullptr ? std::string() : text->ToUtf8();
+    if (text != nullptr)
+        figures += text->ToUtf8();
 }
+
+// The slots of a material list text, in order: a figure with its unit, or a text.
+struct FigureSlot {
+    std::unique_ptr<double> BuildingMaterial::*number;
+    const char* unit;
+    std::unique_ptr<GS::UniString> BuildingMaterial::*text;
+};
+
+const FigureSlot FigureSlots[] = {
+    {&BuildingMaterial::quantity, " db/m2", nullptr},
+    {&BuildingMaterial::mortar, " kg/m2", nullptr},
+    {&BuildingMaterial::thermalConductivity, "", nullptr},
+    {&BuildingMaterial::uValue, "", nullptr},
+    {&BuildingMaterial::soundInsulation, "", nullptr},
+    {nullptr, "", &BuildingMaterial::fireProtectionClass},
+    {nullptr, "", &BuildingMaterial::fireResistanceLoadBearing},
+    {nullptr, "", &BuildingMaterial::fireResistanceNotLoadBearing},
+};
 
 }  // namespace
 
 GS::UniString MaterialListText(const BuildingMaterial& material)
 {
-    const std::string figures[] = {
-        Figure(material.quantity, " db/m2"),      Figure(material.mortar, " kg/m2"),
-        Figure(material.thermalConductivity),     Figure(material.uValue),
-        Figure(material.soundInsulation),         Text(material.fireProtectionClass),
-        Text(material.fireResistanceLoadBearing), Text(material.fireResistanceNotLoadBearing),
-    };
-    std::string joined;
-    for (std::size_t i = 0; i < std::size(figures); ++i)
-        joined += (i == 0 ? "" : " | ") + figures[i];
+    std::string figures;
+    for (const FigureSlot& slot : FigureSlots) {
+        if (&slot != FigureSlots)
+            figures += " | ";
+        if (slot.number != nullptr)
+            AppendFigure(figures, material.*slot.number, slot.unit);
+        else
+            AppendText(figures, material.*slot.text);
+    }
     GS::UniString text = material.name;
     text.Append(" - ");
-    text.Append(GS::UniString(joined));
+    text.Append(GS::UniString(figures));
     return text;
 }
 
@@ -1270,10 +1326,9 @@ MaterialLists::List* MaterialLists::ListOf(short kind)
     return &list;
 }
 
-bool MaterialLists::Add(const BuildingMaterial& material, short kind)
+bool MaterialLists::Add(const BuildingMaterial& material, const GS::Guid& key, short kind)
 {
     // The list is keyed by the block's catalogue GUID: a block without one has no place in it.
-    const GS::Guid key = material.guid != nullptr ? GS::Guid(*material.guid) : GS::Guid();
     if (key.IsNull())
         return true;
     List* list = ListOf(kind);
@@ -1315,7 +1370,7 @@ std::vector<GS::UniString> MaterialLists::Store()
 bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short kind, API_Guid calculationGroup)
 {
     MaterialLists lists(calculationGroup);
-    return lists.Add(material, kind) && lists.Store().empty();
+    return lists.Add(material, CatalogueGuidOf(material), kind) && lists.Store().empty();
 }
 
 void Import()
@@ -1346,24 +1401,33 @@ void Import()
 
     Catalogue catalogue;
     GS::UniString text;
-    if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text))
-        return;
     bool isCatalogue = false;
-    catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue);
+    {
+        // A document's bytes are not kept while its records are imported.
+        DocumentBuffer buffer;
+        if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text,
+                          &buffer))
+            return;
+        catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue, &buffer);
+    }
     if (!isCatalogue) {
         ACAPI_WriteReport("%s", true, "The building material data file could not be read.");
         return;
     }
-    ImportBuildingMaterials(catalogue.buildingMaterials, items, calculationGroup);
+    const std::vector<GS::Guid> guids = CatalogueGuidsOf(catalogue.buildingMaterials);
+    ImportBuildingMaterials(catalogue.buildingMaterials, guids, items, calculationGroup);
 
-    if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text))
-        return;
-    catalogue.composites = ParseComposites(text, &isCatalogue);
+    {
+        DocumentBuffer buffer;
+        if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text, &buffer))
+            return;
+        catalogue.composites = ParseComposites(text, &isCatalogue, &buffer);
+    }
     if (!isCatalogue) {
         ACAPI_WriteReport("%s", true, "The composite data file could not be read.");
         return;
     }
-    const BlocksByGuid blocks = BlocksByGuidOf(catalogue.buildingMaterials);
+    const BlocksByGuid blocks = BlocksByGuidOf(catalogue.buildingMaterials, guids);
     for (const Composite* composite : catalogue.composites)
         CreateOrUpdateComposite(*composite, blocks);
 

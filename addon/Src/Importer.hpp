@@ -38,9 +38,10 @@ class MaterialLists {
 public:
     explicit MaterialLists(API_Guid calculationGroup);
 
-    // As AddBuildingMaterialToMaterialList, without storing the list; false only when the group's
-    // definitions cannot be listed.
-    bool Add(const BuildingMaterial& material, short kind);
+    // As AddBuildingMaterialToMaterialList, without storing the list, with the block's catalogue
+    // GUID already converted (null when it has none); false only when the group's definitions
+    // cannot be listed.
+    bool Add(const BuildingMaterial& material, const GS::Guid& key, short kind);
 
     // Stores each list that got values since the last Store; answers the names of the lists the
     // host refused.
@@ -72,8 +73,8 @@ GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_Att
 #endif
 
 // Reads a whole document as the import reads the catalogue: its bytes, up to the first NUL, as
-// UTF-8 text. False when it cannot be opened or read.
-bool ReadWholeFile(const IO::Location& location, GS::UniString* text);
+// UTF-8 text; the bytes go into `buffer` when given. False when it cannot be opened or read.
+bool ReadWholeFile(const IO::Location& location, GS::UniString* text, DocumentBuffer* buffer = nullptr);
 
 // The text a material list shows for a block: its name, then its figures.
 GS::UniString MaterialListText(const BuildingMaterial& material);
