@@ -27,7 +27,7 @@ inline const char* OperationName(Operation operation)
 // The error code to fail `operation` with, or 0 to go on. A throwing fault throws.
 inline GSErrCode InjectedFault(Operation operation)
 {
-    const std::optional<Fault> fault = TheFaultPlan().Check(OperationName(operation));
+    const std::optional<Fault> fault = TheFaultPlan().CheckLiteral(OperationName(operation));
     return fault ? fault->code : 0;
 }
 

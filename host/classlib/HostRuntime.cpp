@@ -208,14 +208,26 @@ void FaultPlan::ThrowHostException(const std::string& name, Int32 nth)
 
 std::optional<Fault> FaultPlan::Check(const std::string& name)
 {
-    const Int32 call = ++callCounts_[name];
+    return Planned(name, ++callCounts_[name]);
+}
+
+std::optional<Fault> FaultPlan::CheckLiteral(const char* name)
+{
+    Int32*& count = literalCounts_[name];
+    if (count == nullptr)
+        count = &callCounts_[name];
+    return Planned(name, ++*count);
+}
+
+std::optional<Fault> FaultPlan::Planned(std::string_view name, Int32 call) const
+{
     for (const Rule& rule : rules_) {
         if (rule.name != name || (rule.nth != 0 && rule.nth != call))
             continue;
         if (rule.fault.action == Fault::Action::Throw)
-            throw std::runtime_error("injected fault in " + name);
+            throw std::runtime_error("injected fault in " + std::string(name));
         if (rule.fault.action == Fault::Action::ThrowHostException)
-            throw GS::GSException("injected fault in " + name);
+            throw GS::GSException("injected fault in " + std::string(name));
         return rule.fault;
     }
     return std::nullopt;
@@ -233,6 +245,7 @@ void FaultPlan::Clear()
 {
     rules_.clear();
     callCounts_.clear();
+    literalCounts_.clear();
     claimedLengths_.clear();
 }
 

@@ -126,8 +126,16 @@ public:
     void Throw(const std::string& name, Int32 nth = 0);
     // Makes `name` throw GS::GSException on every call (nth == 0) or on its nth call.
     void ThrowHostException(const std::string& name, Int32 nth = 0);
+    FaultPlan() = default;
+    // The counters of literal names are found by address, and those addresses point into this plan.
+    FaultPlan(const FaultPlan&) = delete;
+    FaultPlan& operator=(const FaultPlan&) = delete;
+
     // Counts the call and answers the fault to inject, if any. A fault that throws is thrown here.
     std::optional<Fault> Check(const std::string& name);
+    // As Check, for a name that stays at one address for the whole run (a literal): the host asks
+    // on every call, and the counter is found by the address, without making a key of the text.
+    std::optional<Fault> CheckLiteral(const char* name);
     // How often each function and class-library operation was asked since the plan was cleared:
     // every call a fault could be planned for.
     const std::map<std::string, Int32>& CallCounts() const { return callCounts_; }
@@ -144,8 +152,11 @@ private:
         Fault fault;
         Int32 nth = 0;
     };
+    std::optional<Fault> Planned(std::string_view name, Int32 call) const;
+
     std::vector<Rule> rules_;
     std::map<std::string, Int32> callCounts_;
+    std::unordered_map<const char*, Int32*> literalCounts_;  // into callCounts_, whose nodes stay put
     std::map<std::string, UInt64> claimedLengths_;
 };
 

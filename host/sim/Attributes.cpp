@@ -529,16 +529,6 @@ const ClassificationSystem* SystemOfItem(const Project& project, const GS::Guid&
     return nullptr;
 }
 
-const PropertyDefinition* FindDefinition(const Project& project, const GS::Guid& guid, GS::Guid* groupGuid)
-{
-    for (const PropertyGroup& group : project.propertyGroups)
-        for (const PropertyDefinition& definition : group.definitions)
-            if (definition.guid == guid) {
-                *groupGuid = group.guid;
-                return &definition;
-            }
-    return nullptr;
-}
 
 // ---- Folders ----
 
@@ -1046,19 +1036,43 @@ GSErrCode Host::AddAttributeClassificationItem(const API_Attr_Head& head, const 
     return NoError;
 }
 
+Host::DefinitionPlace* Host::FindDefinition(const GS::Guid& guid)
+{
+    const std::vector<PropertyGroup>& groups = project_.propertyGroups;
+    const auto holds = [&](std::unordered_map<GS::Guid, DefinitionPlace>::iterator found) {
+        return found != definitionPlaces_.end() && found->second.group < groups.size() &&
+               found->second.position < groups[found->second.group].definitions.size() &&
+               groups[found->second.group].definitions[found->second.position].guid == guid;
+    };
+    if (!definitionsDirty_) {
+        if (const auto found = definitionPlaces_.find(guid); holds(found))
+            return &found->second;
+    }
+    definitionPlaces_.clear();
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        for (std::size_t position = 0; position < groups[group].definitions.size(); ++position)
+            definitionPlaces_.try_emplace(groups[group].definitions[position].guid, DefinitionPlace{group, position, {}});
+    definitionsDirty_ = false;
+    const auto found = definitionPlaces_.find(guid);
+    return holds(found) ? &found->second : nullptr;
+}
+
 GSErrCode Host::GetAttributePropertyValue(const API_Attr_Head& head, const API_Guid& definitionGuid,
                                           API_Property& property)
 {
     AttributeType type = AttributeType::Layer;
     Attribute* attribute = nullptr;
-    GS::Guid groupGuid;
     if (FindAttribute(head, &type, &attribute) != NoError)
         return APIERR_BADPARS;
-    const PropertyDefinition* definition = FindDefinition(project_, FromRecord(definitionGuid), &groupGuid);
-    if (definition == nullptr)
+    DefinitionPlace* place = FindDefinition(FromRecord(definitionGuid));
+    if (place == nullptr)
         return APIERR_BADPARS;
+    const PropertyGroup& group = project_.propertyGroups[place->group];
+    const PropertyDefinition* definition = &group.definitions[place->position];
+    if (!place->record)
+        place->record = DefinitionToRecord(*definition, group.guid);
     API_Property read;
-    read.definition = DefinitionToRecord(*definition, groupGuid);
+    read.definition = *place->record;
     const auto stored = attribute->propertyValues.find(definition->guid);
     if (stored != attribute->propertyValues.end()) {
         read.status = API_Property_HasValue;
@@ -1082,12 +1096,12 @@ GSErrCode Host::SetAttributeProperty(const API_Attr_Head& head, const API_Proper
         return scope;
     AttributeType type = AttributeType::Layer;
     Attribute* attribute = nullptr;
-    GS::Guid groupGuid;
     if (FindAttribute(head, &type, &attribute) != NoError)
         return APIERR_BADPARS;
-    const PropertyDefinition* definition = FindDefinition(project_, FromRecord(property.definition.guid), &groupGuid);
-    if (definition == nullptr)
+    const DefinitionPlace* place = FindDefinition(FromRecord(property.definition.guid));
+    if (place == nullptr)
         return APIERR_BADPARS;
+    const PropertyDefinition* definition = &project_.propertyGroups[place->group].definitions[place->position];
     // A value is kept only for a definition that the attribute's classification offers.
     const bool available =
         std::any_of(definition->availability.begin(), definition->availability.end(), [&](const GS::Guid& item) {

@@ -560,6 +560,7 @@ GSErrCode Host::ChangePropertyDefinition(const API_PropertyDefinition& definitio
     if (const GSErrCode checked = CheckDefinition(project_, changed); checked != NoError)
         return checked;
     *stored = changed;
+    definitionsDirty_ = true;
     return NoError;
 }
 
@@ -609,6 +610,7 @@ GSErrCode Host::ImportProperties(const GS::UniString& propertyXml,
         }
     }
     project_ = std::move(imported);
+    definitionsDirty_ = true;
     return NoError;
 }
 

@@ -402,7 +402,7 @@ GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
     const host::Journal::KeptArguments kept = KeepAll(arguments);
     std::optional<host::Fault> fault;
     try {
-        fault = host::TheFaultPlan().Check(name);
+        fault = host::TheFaultPlan().CheckLiteral(name);
     } catch (...) {
         journal.AddCall(name, kept, true, APIERR_GENERAL);
         if (ReleasesUnderFault(name))

@@ -292,6 +292,7 @@ GSErrCode Host::Undo()
     project_ = std::move(undoSteps_.back().before);
     undoSteps_.pop_back();
     indexDirty_ = true;
+    definitionsDirty_ = true;
     host::TheJournal().Add(entry);
     return NoError;
 }
@@ -368,6 +369,7 @@ GSErrCode Host::CallUndoableCommand(const GS::UniString& name, const APICommand&
     if (result != NoError) {
         project_ = std::move(before);  // a failed command leaves the project as it was
         indexDirty_ = true;
+        definitionsDirty_ = true;
         return result;
     }
     undoSteps_.push_back({name.ToUtf8(), std::move(before)});

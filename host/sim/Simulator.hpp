@@ -4,8 +4,10 @@
 // Only one Host exists at a time; the table's functions act on it.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "HostBinding.hpp"
@@ -122,6 +124,7 @@ public:
     Project& GetProject()
     {
         indexDirty_ = true;
+        definitionsDirty_ = true;
         return project_;
     }
     const std::string& LibraryFolder() const { return libraryFolder_; }
@@ -286,6 +289,14 @@ private:
     // The index of the project as it is now, rebuilt when the project changed behind it.
     const ProjectIndex& Index();
     GSErrCode FindAttribute(const API_Attr_Head& head, AttributeType* type, Attribute** attribute);
+    // Where a property definition is, with its record once one was asked for; null when the project
+    // has none with the GUID.
+    struct DefinitionPlace {
+        std::size_t group = 0;
+        std::size_t position = 0;
+        std::optional<API_PropertyDefinition> record;
+    };
+    DefinitionPlace* FindDefinition(const GS::Guid& guid);
     GSErrCode FindDefinitionOwner(API_AttrTypeID typeID, API_AttributeIndex index, AttributeType* type,
                                   const Attribute** attribute);
     GSErrCode DeleteAttributesAt(AttributeType type, const std::vector<Int32>& indexes);
@@ -328,6 +339,10 @@ private:
     bool ownsLibraryFolder_ = false;
     ProjectIndex index_;
     bool indexDirty_ = true;
+    // The property definitions by GUID. Definitions are only appended in place, so a GUID missing or
+    // found elsewhere means a rebuild; whatever replaces the project or changes a definition marks it dirty.
+    std::unordered_map<GS::Guid, DefinitionPlace> definitionPlaces_;
+    bool definitionsDirty_ = true;
     UInt64 lastModiTime_ = 0;
 
     // The object tool, the toolbox and the dialog (Dialogs.cpp).

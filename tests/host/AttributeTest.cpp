@@ -1069,6 +1069,40 @@ TEST_F(AttributeProperties, OneItemPerSystemDecidesWhichValuesTheAttributeTakes)
     EXPECT_EQ(Table().ACAPI_Attribute_GetPropertyValue(unknown, density.guid, read), APIERR_BADPARS);
 }
 
+TEST_F(AttributeProperties, AValueComesWithTheDefinitionAsItIsNow)
+{
+    const API_Attr_Head& head = brick.header;
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Attribute_AddClassificationItem(head, roofs.guid); }), NoError);
+    const auto nameRead = [&](const API_Guid& definition) {
+        API_Property read;
+        const GSErrCode result = Table().ACAPI_Attribute_GetPropertyValue(head, definition, read);
+        return result == NoError ? read.definition.name.ToUtf8() : "error " + std::to_string(result);
+    };
+    EXPECT_EQ(nameRead(density.guid), "Density");
+
+    API_PropertyDefinition renamed = density;
+    renamed.name = "Dry density";
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Property_ChangePropertyDefinition(renamed); }), NoError);
+    EXPECT_EQ(nameRead(density.guid), "Dry density");
+    ASSERT_EQ(host.Undo(), NoError);
+    EXPECT_EQ(nameRead(density.guid), "Density");
+
+    for (hostsim::PropertyGroup& group : host.GetProject().propertyGroups)
+        for (hostsim::PropertyDefinition& definition : group.definitions)
+            if (definition.guid == APIGuid2GSGuid(density.guid))
+                definition.name = "Bulk density";
+    EXPECT_EQ(nameRead(density.guid), "Bulk density");
+
+    API_PropertyDefinition porosity = density;
+    porosity.guid = APINULLGuid;
+    porosity.name = "Porosity";
+    ASSERT_EQ(InCommand([&] { return Table().ACAPI_Property_CreatePropertyDefinition(porosity); }), NoError);
+    EXPECT_EQ(nameRead(porosity.guid), "Porosity");
+    ASSERT_EQ(host.Undo(), NoError);
+    EXPECT_EQ(nameRead(porosity.guid), "error " + std::to_string(APIERR_BADPARS));
+    EXPECT_EQ(nameRead(density.guid), "Bulk density");
+}
+
 // ---- Folders ----
 
 API_AttributeFolder Folder(API_AttrTypeID type, const std::vector<std::string>& path)

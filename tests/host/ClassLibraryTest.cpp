@@ -401,6 +401,24 @@ TEST_F(FileSystemTest, FaultPlanWithoutNthFailsEveryCallUntilCleared)
     EXPECT_EQ(IO::File(At("data")).GetStatus(), IO::NoError);
 }
 
+TEST_F(FileSystemTest, FaultPlanCountsAgainFromOneAfterClearAndAsksByTextOrLiteralAlike)
+{
+    host::FaultPlan& plan = host::TheFaultPlan();
+    const IO::Folder before(At("before"), IO::Folder::Create);
+    ASSERT_EQ(before.GetStatus(), IO::NoError);
+    plan.Clear();
+    // Other counters take the room the cleared ones left, so that nothing counts on a freed one.
+    for (int other = 0; other < 16; ++other)
+        plan.Check("other " + std::to_string(other));
+    plan.Fail("IO::Folder", IO::AccessDenied, 2);
+    EXPECT_EQ(plan.CallCounts().count("IO::Folder"), 0u);
+    EXPECT_FALSE(plan.Check("IO::Folder").has_value());
+    EXPECT_EQ(IO::Folder(At("two"), IO::Folder::Create).GetStatus(), IO::AccessDenied);
+    const std::string copy = "IO::Folder";
+    EXPECT_FALSE(plan.CheckLiteral(copy.c_str()).has_value());
+    EXPECT_EQ(plan.CallCounts().at("IO::Folder"), 3);
+}
+
 TEST_F(FileSystemTest, FaultPlanThrowMakesCheckThrow)
 {
     host::TheFaultPlan().Throw("SomeOperation", 2);
