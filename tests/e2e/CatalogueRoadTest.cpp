@@ -301,8 +301,6 @@ class OversizedDownload : public CatalogueRoad, public ::testing::WithParamInter
 
 TEST_P(OversizedDownload, CountsAsAFailedDownloadAndTheShippedCopiesAreImported)
 {
-    if (HostVersion != PORIX_NEWEST_HOST_VERSION)
-        GTEST_SKIP() << "the limits on downloads have no host-version switch: tested with the newest host only";
     TestServer server(80);
     server.Set(BuildingMaterialsPath, GetParam().answer);
     server.Set(CompositesPath, GetParam().answer);
@@ -318,14 +316,21 @@ TEST_P(OversizedDownload, CountsAsAFailedDownloadAndTheShippedCopiesAreImported)
     EXPECT_EQ(std::count(blocks.begin(), blocks.end(), "Kelto Thermo 30"), 1) << "a shipped block";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CatalogueRoad, OversizedDownload,
-    ::testing::ValuesIn(std::vector<OversizedDocument>{
+// The limits on downloads have no host-version switch: they are tested with the newest host only.
+std::vector<OversizedDocument> OversizedDocuments()
+{
+    if (HostVersion != PORIX_NEWEST_HOST_VERSION)
+        return {};
+    return {
         {{"FortyMegabytesAnnounced"}, {200, "", "", testsupport::FortyMegabyteCatalogue(true)}, false},
         {{"FortyMegabytesChunked"}, {200, "", "", testsupport::FortyMegabyteCatalogue(false)}, false},
         {{"MillionEmptyRecords"}, {200, testsupport::MillionEmptyRecords(), "", std::nullopt}, true},
-    }),
-    testsupport::CaseName());
+    };
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OversizedDownload);
+INSTANTIATE_TEST_SUITE_P(CatalogueRoad, OversizedDownload, ::testing::ValuesIn(OversizedDocuments()),
+                         testsupport::CaseName());
 
 // A catalogue document that cannot be read: the failure is made to hit the nth call of a file
 // operation, so that the calculation definitions before it are read.
