@@ -143,8 +143,8 @@ void BM_Import(benchmark::State& state)
         static_cast<double>(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The reading part of the import: both documents read whole into text, each through a buffer of
-// its own, read into records and the records released, as the import does.
+// The reading part of the import: both documents read whole into text, read into records and the
+// records released, as the import does.
 void BM_ReadCatalogue(benchmark::State& state)
 {
     const AddOnFolder folder(static_cast<int>(state.range(0)));
@@ -152,19 +152,10 @@ void BM_ReadCatalogue(benchmark::State& state)
     const IO::Location composites(folder.Document("composites.json").c_str());
     for (auto _ : state) {
         GS::UniString text;
-        bool isCatalogue = false;
-        GS::Array<Porix::BuildingMaterial*> blocks;
-        {
-            Porix::DocumentBuffer buffer;
-            isCatalogue = Porix::ReadWholeFile(materials, &text, &buffer);
-            blocks = Porix::ParseBuildingMaterials(text, &isCatalogue, &buffer);
-        }
-        GS::Array<Porix::Composite*> walls;
-        {
-            Porix::DocumentBuffer buffer;
-            isCatalogue = isCatalogue && Porix::ReadWholeFile(composites, &text, &buffer);
-            walls = Porix::ParseComposites(text, &isCatalogue, &buffer);
-        }
+        bool isCatalogue = Porix::ReadWholeFile(materials, &text);
+        GS::Array<Porix::BuildingMaterial*> blocks = Porix::ParseBuildingMaterials(text, &isCatalogue);
+        isCatalogue = isCatalogue && Porix::ReadWholeFile(composites, &text);
+        GS::Array<Porix::Composite*> walls = Porix::ParseComposites(text, &isCatalogue);
         if (!isCatalogue)
             state.SkipWithError("the generated catalogue could not be read");
         Porix::DeleteRecords(blocks);

@@ -100,24 +100,21 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
 
 }  // namespace
 
-bool ReadWholeFile(const IO::Location& location, GS::UniString* text, DocumentBuffer* buffer)
+bool ReadWholeFile(const IO::Location& location, GS::UniString* text)
 {
     IO::File file(location, IO::File::Fail);
     UInt64 length = 0;
     if (file.GetStatus() != NoError || file.GetDataLength(&length) != NoError ||
         length >= std::numeric_limits<USize>::max())
         return false;
-    DocumentBuffer ownBuffer;
-    char* bytes = (buffer != nullptr ? *buffer : ownBuffer).Room(static_cast<std::size_t>(length) + 1);
-    if (bytes == nullptr || file.Open(IO::File::ReadMode, IO::File::AcceptReadOnly) != NoError)
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[length + 1]());
+    if (buffer == nullptr || file.Open(IO::File::ReadMode, IO::File::AcceptReadOnly) != NoError)
         return false;
-    // Only the terminator needs zeroing: a read that does not fill the rest fails.
-    bytes[length] = '\0';
-    const GSErrCode readResult = file.ReadBin(bytes, static_cast<USize>(length));
+    const GSErrCode readResult = file.ReadBin(buffer.get(), static_cast<USize>(length));
     file.Close();
     if (readResult != NoError)
         return false;
-    *text = GS::UniString(bytes);
+    *text = GS::UniString(buffer.get());
     return true;
 }
 
@@ -157,14 +154,13 @@ void UseShippedCopies(IO::Location* buildingMaterialsLocation, IO::Location* com
 
 // Reads a whole document as UTF-8 text. A missing document is reported; one that cannot be read
 // ends the import without a message, as one that cannot be opened does.
-bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::UniString* text,
-                  DocumentBuffer* buffer = nullptr)
+bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::UniString* text)
 {
     if (IO::File(location, IO::File::Fail).GetStatus() != NoError) {
         ACAPI_WriteReport("%s", true, missingMessage);
         return false;
     }
-    return ReadWholeFile(location, text, buffer);
+    return ReadWholeFile(location, text);
 }
 
 // ---- The steps that fill the project ----
@@ -1401,15 +1397,10 @@ void Import()
 
     Catalogue catalogue;
     GS::UniString text;
+    if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text))
+        return;
     bool isCatalogue = false;
-    {
-        // A document's bytes are not kept while its records are imported.
-        DocumentBuffer buffer;
-        if (!ReadDocument(buildingMaterialsLocation, "Building materials data file could not be found", &text,
-                          &buffer))
-            return;
-        catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue, &buffer);
-    }
+    catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue);
     if (!isCatalogue) {
         ACAPI_WriteReport("%s", true, "The building material data file could not be read.");
         return;
@@ -1417,12 +1408,9 @@ void Import()
     const std::vector<GS::Guid> guids = CatalogueGuidsOf(catalogue.buildingMaterials);
     ImportBuildingMaterials(catalogue.buildingMaterials, guids, items, calculationGroup);
 
-    {
-        DocumentBuffer buffer;
-        if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text, &buffer))
-            return;
-        catalogue.composites = ParseComposites(text, &isCatalogue, &buffer);
-    }
+    if (!ReadDocument(compositesLocation, "Composites data file could not be found", &text))
+        return;
+    catalogue.composites = ParseComposites(text, &isCatalogue);
     if (!isCatalogue) {
         ACAPI_WriteReport("%s", true, "The composite data file could not be read.");
         return;

@@ -73,8 +73,8 @@ GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_Att
 #endif
 
 // Reads a whole document as the import reads the catalogue: its bytes, up to the first NUL, as
-// UTF-8 text; the bytes go into `buffer` when given. False when it cannot be opened or read.
-bool ReadWholeFile(const IO::Location& location, GS::UniString* text, DocumentBuffer* buffer = nullptr);
+// UTF-8 text. False when it cannot be opened or read.
+bool ReadWholeFile(const IO::Location& location, GS::UniString* text);
 
 // The text a material list shows for a block: its name, then its figures.
 GS::UniString MaterialListText(const BuildingMaterial& material);

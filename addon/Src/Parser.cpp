@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -106,10 +105,10 @@ private:
 // more elements in its root than a catalogue holds records. The iterative parse keeps its nesting
 // on the heap, so no document can overflow the host's stack.
 template <typename Handler>
-bool ParseCatalogueJson(char* bytes, Handler& handler)
+bool ParseCatalogueJson(std::string& bytes, Handler& handler)
 {
-    const std::size_t start = std::strncmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-    rapidjson::InsituStringStream stream(bytes + start);
+    const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    rapidjson::InsituStringStream stream(bytes.data() + start);
     NestingAndElementLimit<Handler> limited(handler);
     rapidjson::Reader reader;
     return !reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag>(stream, limited).IsError();
@@ -117,7 +116,7 @@ bool ParseCatalogueJson(char* bytes, Handler& handler)
 
 // The document built from the JSON in `bytes`, whose strings then point into `bytes`; whether
 // its root is an array.
-bool ParseRootArray(char* bytes, rapidjson::Document& document)
+bool ParseRootArray(std::string& bytes, rapidjson::Document& document)
 {
     bool parsed = false;
     auto parse = [&](rapidjson::Document& builder) { return parsed = ParseCatalogueJson(bytes, builder); };
@@ -285,42 +284,11 @@ Composite* ReadComposite(const rapidjson::Value& object)
 
 // Reads every object element of the root array; should that fail half-way, the records read so far
 // are deleted rather than leaked.
-// The text as NUL-terminated UTF-8 in `buffer`. The host converts it in pieces, so that the text
-// needs no fresh copy of the document's size; a piece never ends between the halves of a
-// surrogate pair, so the pieces convert as the whole text does.
-char* ToUtf8(const GS::UniString& text, DocumentBuffer& buffer)
-{
-    constexpr std::size_t PieceUnits = 16384;
-    const GS::UniChar* units = text.ToUStr();
-    const std::size_t length = text.GetLength();
-    char* bytes = buffer.Room(length + 1);
-    std::size_t used = 0;
-    for (std::size_t start = 0; bytes != nullptr && start < length;) {
-        std::size_t end = std::min(length, start + PieceUnits);
-        if (end < length && units[end - 1] >= 0xD800 && units[end - 1] <= 0xDBFF)
-            --end;
-        const std::string piece = GS::Utf16ToUtf8(units + start, end - start);
-        bytes = buffer.Room(used + piece.size() + 1, used);
-        if (bytes != nullptr)
-            std::memcpy(bytes + used, piece.data(), piece.size());
-        used += piece.size();
-        start = end;
-    }
-    if (bytes == nullptr)
-        throw std::bad_alloc();
-    bytes[used] = '\0';
-    return bytes;
-}
-
 template <typename Record, typename ReadRecord>
-GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecord, bool* isCatalogue,
-                                 DocumentBuffer* buffer)
+GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecord, bool* isCatalogue)
 {
     GS::Array<Record*> records;
-    // Either ends, like the host's byte text, at a NUL. Without a buffer that already holds the
-    // document's room, one whole conversion costs less than the pieces.
-    std::string ownBytes;
-    char* bytes = buffer != nullptr ? ToUtf8(text, *buffer) : (ownBytes = text.ToUtf8()).data();
+    std::string bytes = text.ToUtf8();  // ends, like the host's byte text, at a NUL
     rapidjson::Document document;
     const bool parsed = ParseRootArray(bytes, document);
     if (isCatalogue != nullptr)
@@ -351,21 +319,6 @@ void DeleteAll(GS::Array<Record*>& records)
 }
 
 }  // namespace
-
-char* DocumentBuffer::Room(std::size_t size, std::size_t kept)
-{
-    if (size > capacity_) {
-        const std::size_t capacity = std::max(size, 2 * capacity_);
-        std::unique_ptr<char[]> bytes(new (std::nothrow) char[capacity]);
-        if (bytes == nullptr)
-            return nullptr;
-        if (kept != 0)
-            std::memcpy(bytes.get(), bytes_.get(), std::min(kept, capacity_));
-        bytes_ = std::move(bytes);
-        capacity_ = capacity;
-    }
-    return bytes_.get();
-}
 
 BuildingMaterial::BuildingMaterial() : name("- undefined -") {}
 
@@ -420,22 +373,21 @@ void BuildingMaterial::setFireResistanceNotLoadBearing(GS::UniString value)
     StoreTrimmed(fireResistanceNotLoadBearing, std::move(value));
 }
 
-GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text, bool* isCatalogue,
-                                                    DocumentBuffer* buffer)
+GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text, bool* isCatalogue)
 {
-    return ParseDocument<BuildingMaterial>(text, ReadBuildingMaterial, isCatalogue, buffer);
+    return ParseDocument<BuildingMaterial>(text, ReadBuildingMaterial, isCatalogue);
 }
 
-GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalogue, DocumentBuffer* buffer)
+GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalogue)
 {
-    return ParseDocument<Composite>(text, ReadComposite, isCatalogue, buffer);
+    return ParseDocument<Composite>(text, ReadComposite, isCatalogue);
 }
 
 bool IsCatalogue(const GS::UniString& text)
 {
     std::string bytes = text.ToUtf8();  // ends, like the host's byte text, at a NUL
     RootKind root;
-    return ParseCatalogueJson(bytes.data(), root) && root.rootIsArray;
+    return ParseCatalogueJson(bytes, root) && root.rootIsArray;
 }
 
 void DeleteRecords(GS::Array<BuildingMaterial*>& records)

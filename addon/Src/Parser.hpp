@@ -52,27 +52,12 @@ public:
     GS::Array<API_Guid> materialGuids;
 };
 
-// The bytes of a document that an import reads, in one buffer: the document's file is read into it
-// and the reader converts the document's text back into it, so that the document costs one fresh
-// buffer of its size fewer.
-class DocumentBuffer {
-public:
-    // Room for `size` bytes, the first `kept` of them as they were; null when memory is refused.
-    char* Room(std::size_t size, std::size_t kept = 0);
-
-private:
-    std::unique_ptr<char[]> bytes_;
-    std::size_t capacity_ = 0;
-};
-
 // Each reader answers one new record per object element of the document's root array, in
 // document order; a document that cannot be read gives none, and says so in `isCatalogue` when
 // given, as does one whose root array holds more than 100,000 elements (of any kind). The caller
-// owns the records. The document's bytes go into `buffer` when given.
-GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text, bool* isCatalogue = nullptr,
-                                                    DocumentBuffer* buffer = nullptr);
-GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalogue = nullptr,
-                                      DocumentBuffer* buffer = nullptr);
+// owns the records.
+GS::Array<BuildingMaterial*> ParseBuildingMaterials(const GS::UniString& text, bool* isCatalogue = nullptr);
+GS::Array<Composite*> ParseComposites(const GS::UniString& text, bool* isCatalogue = nullptr);
 
 // Whether the text is a catalogue document: a JSON array (after an optional byte-order mark),
 // nested no deeper than a catalogue is, of at most 100,000 elements. An empty array is one.

@@ -538,24 +538,6 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     CaseName());
 
-// The reader converts a document's text back to bytes in pieces of some thousand units, into a
-// buffer that an earlier, shorter document left behind; a character written as a surrogate pair
-// at any place across such a piece's end reads as the whole text does.
-TEST(Parser, ALongTextReadThroughAKeptBufferKeepsEveryCharacter)
-{
-    Porix::DocumentBuffer buffer;
-    for (std::size_t padding = 16360; padding < 16400; ++padding) {
-        const std::string name = std::string(padding, 'x') + "\xF0\x9F\xA7\xB1 \xC3\xA9\xC3\xA9";
-        const Records<BuildingMaterial> shorter(Porix::ParseBuildingMaterials(GS::UniString("[{}]"), nullptr, &buffer));
-        bool isCatalogue = false;
-        const Records<BuildingMaterial> materials(Porix::ParseBuildingMaterials(
-            GS::UniString("[{\"Name\": \"" + name + "\"}]"), &isCatalogue, &buffer));
-        EXPECT_TRUE(isCatalogue);
-        ASSERT_EQ(materials.Size(), 1u);
-        EXPECT_EQ(materials[0].name.ToUtf8(), name) << "after " << padding << " units";
-    }
-}
-
 TEST(Parser, DeleteRecordsEmptiesTheArray)
 {
     GS::Array<BuildingMaterial*> materials = Porix::ParseBuildingMaterials(GS::UniString("[{}, {}]"));
