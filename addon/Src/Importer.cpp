@@ -578,8 +578,8 @@ std::optional<TextureSize> TextureSizeOf(const BuildingMaterial& material)
 {
     const double* width = Finite(material.textureWidth);
     const double* height = Finite(material.textureHeight);
-    if (width == nullptr || height == nullptr || !std::isfinite(*width / 1000.0) ||
-        !std::isfinite(2.0 * *height / 1000.0))
+    // A finite width stays finite in metres; twice a height may not.
+    if (width == nullptr || height == nullptr || !std::isfinite(2.0 * *height / 1000.0))
         return std::nullopt;
     return TextureSize{*width, *height};
 }
