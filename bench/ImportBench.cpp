@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "HostBinding.hpp"
@@ -110,6 +111,10 @@ double PeakMegabytes()
 // documents raise the process's peak far above what an import needs.
 double importPeak = 0.0;
 
+// The share of an import's time that the simulated host spent serving the add-on's calls, by the
+// number of blocks. (The command-line host leaves the project to the process's end: no teardown.)
+std::map<int, double> hostShare;
+
 void BM_Import(benchmark::State& state)
 {
     const int blocks = static_cast<int>(state.range(0));
@@ -117,6 +122,7 @@ void BM_Import(benchmark::State& state)
     const GSResModule resources = RSOpenModule((BuildFolder + "/AddOns/AC" + std::to_string(HostVersion) + "/" +
                                                 BundleName + ".bundle/Resources/" + BundleName + ".rsrc")
                                                    .c_str());
+    host::TimeSplit& split = host::TheTimeSplit();
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -125,15 +131,21 @@ void BM_Import(benchmark::State& state)
             // No data folder can be made, so the import reads the generated documents and stays
             // off the network.
             host.GetFaultPlan().Fail("IO::FileSystem::CreateFolder", APIERR_GENERAL);
+            split.Start();
             state.ResumeTiming();
             ACAPI_CallUndoableCommand("Porix", [] {
                 Porix::Import();
                 return NoError;
             });
             state.PauseTiming();
-            if (host.GetProject().attributes["buildingMaterials"].size() != static_cast<std::size_t>(blocks))
+            split.Stop();
+            const auto made = host.CurrentProject().attributes.find("buildingMaterials");
+            if (made == host.CurrentProject().attributes.end() ||
+                made->second.size() != static_cast<std::size_t>(blocks))
                 state.SkipWithError("the import did not make every building material");
         }
+        if (const std::optional<double> share = split.HostShare())
+            hostShare[blocks] = *share;
         host::ResetRuntime();
         state.ResumeTiming();
     }
@@ -203,6 +215,10 @@ int main(int argc, char** argv)
         PrintFigure("reading 100,000 blocks / their plain parse",
                     times.Ratio("BM_ReadCatalogue/100000/repeats:5", "BM_PlainParse/100000/repeats:5"), AsRatio,
                     AtMost(3));
+        const auto largest = hostShare.find(10000);
+        PrintFigure("share of the 10,000-block import spent in the simulated host",
+                    largest == hostShare.end() ? std::nullopt : std::optional<double>(largest->second), AsRatio,
+                    Under(0.5));
         // The aim is the import of 10,000 blocks; the smaller imports run before it and need less.
         const bool largestImportRan = times.Seconds("BM_Import/10000/iterations:1").has_value();
         PrintFigure("peak memory after the imports, the largest of 10,000 blocks",

@@ -1,5 +1,6 @@
 #include "GS/Guid.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -130,7 +131,10 @@ GS::Guid APIGuid2GSGuid(const API_Guid& guid)
 
 bool operator==(const API_Guid& left, const API_Guid& right)
 {
-    return APIGuid2GSGuid(left) == APIGuid2GSGuid(right);
+    return left.time_low == right.time_low && left.time_mid == right.time_mid &&
+           left.time_hi_and_version == right.time_hi_and_version &&
+           left.clock_seq_hi_and_reserved == right.clock_seq_hi_and_reserved &&
+           left.clock_seq_low == right.clock_seq_low && std::equal(left.node, left.node + 6, right.node);
 }
 
 bool operator!=(const API_Guid& left, const API_Guid& right)

@@ -1,9 +1,12 @@
 #include "HostRuntime.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <ctime>
 #include <unistd.h>
 
 #include "GS/Exception.hpp"
@@ -83,14 +86,24 @@ std::uint32_t Journal::NameId(std::string_view name)
     return id;
 }
 
-std::size_t Journal::AddCall(std::string_view name, KeptArguments arguments, bool injected, GSErrCode result)
+std::uint32_t Journal::LiteralNameId(const char* name)
+{
+    const auto known = literalIds_.find(name);
+    if (known != literalIds_.end())
+        return known->second;
+    const std::uint32_t id = NameId(name);
+    literalIds_.emplace(name, id);
+    return id;
+}
+
+std::size_t Journal::AddCall(const char* name, KeptArguments arguments, bool injected, GSErrCode result)
 {
     Packed packed;
     packed.kind = JournalEntry::Kind::Call;
     packed.injected = injected;
     packed.result = result;
-    packed.name = NameId(name);
-    packed.addOn = NameId(std::string_view());
+    packed.name = LiteralNameId(name);
+    packed.addOn = LiteralNameId("");
     packed.kept = arguments;
     entries_.push_back(packed);
     if (listener_ && listenerHearsCalls_)
@@ -187,6 +200,7 @@ void Journal::Clear()
     entries_.clear();
     names_.clear();
     nameIds_.clear();
+    literalIds_.clear();
     blocks_.clear();
     blockRoom_ = 0;
 }
@@ -280,6 +294,80 @@ void AlertAnswers::Clear()
     refused_.reset();
 }
 
+namespace {
+
+// The side whose code runs: -1 outside every scope, else a TimeSplit::Side. Written by the scopes,
+// read by the profiling timer's signal handler.
+volatile std::sig_atomic_t runningSide = -1;
+std::atomic<long> samples[2];
+constexpr long kSampleMicroseconds = 500;
+
+void TakeSample(int)
+{
+    const int side = runningSide;
+    if (side >= 0)
+        samples[side].fetch_add(1, std::memory_order_relaxed);
+}
+
+// A timer of its own, on the monotonic clock: the profiling interval timer only fires at the
+// kernel's tick, a few milliseconds apart, too coarse for a run of half a second.
+timer_t sampleTimer;
+bool sampleTimerMade = false;
+
+void SetSampleTimer(long microseconds)
+{
+    if (!sampleTimerMade) {
+        sigevent event{};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGPROF;
+        if (timer_create(CLOCK_MONOTONIC, &event, &sampleTimer) != 0)
+            return;
+        sampleTimerMade = true;
+    }
+    itimerspec timer{};
+    timer.it_interval.tv_nsec = microseconds * 1000;
+    timer.it_value.tv_nsec = microseconds * 1000;
+    timer_settime(sampleTimer, 0, &timer, nullptr);
+}
+
+}  // namespace
+
+void TimeSplit::Start()
+{
+    samples[0] = 0;
+    samples[1] = 0;
+    struct sigaction action{};
+    action.sa_handler = &TakeSample;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPROF, &action, nullptr);
+    SetSampleTimer(kSampleMicroseconds);
+}
+
+void TimeSplit::Stop()
+{
+    SetSampleTimer(0);
+}
+
+std::optional<double> TimeSplit::HostShare() const
+{
+    const long host = samples[static_cast<int>(Side::Host)];
+    const long all = host + samples[static_cast<int>(Side::AddOn)];
+    if (all == 0)
+        return std::nullopt;
+    return static_cast<double>(host) / static_cast<double>(all);
+}
+
+TimeSplit::Scope::Scope(Side side) : outer_(runningSide)
+{
+    runningSide = static_cast<int>(side);
+}
+
+TimeSplit::Scope::~Scope()
+{
+    runningSide = outer_;
+}
+
 Journal& TheJournal()
 {
     static Journal journal;
@@ -296,6 +384,12 @@ AlertAnswers& TheAlertAnswers()
 {
     static AlertAnswers answers;
     return answers;
+}
+
+TimeSplit& TheTimeSplit()
+{
+    static TimeSplit split;
+    return split;
 }
 
 void ResetRuntime()

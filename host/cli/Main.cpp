@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DesktopOpener.hpp"
@@ -369,7 +370,23 @@ void PrintSummary(const hostsim::Project& project)
 
 // What a command did to the project's attributes, per type: how many were made, changed (their
 // modification stamp moved) and removed, as "made 45 buildingMaterials, 45 surfaces; changed ...".
-std::string AttributeChanges(const hostsim::Project& before, const hostsim::Project& after)
+// The modification stamp of every attribute, per type by GUID: what a command's changes are
+// counted from, without a copy of the whole project.
+using Stamps = std::map<std::string, std::unordered_map<GS::Guid, UInt64>>;
+
+Stamps StampsOf(const hostsim::Project& project)
+{
+    Stamps stamps;
+    for (const auto& [type, attributes] : project.attributes) {
+        std::unordered_map<GS::Guid, UInt64>& ofType = stamps[type];
+        ofType.reserve(attributes.size());
+        for (const hostsim::Attribute& attribute : attributes)
+            ofType[attribute.guid] = attribute.modiTime;
+    }
+    return stamps;
+}
+
+std::string AttributeChanges(Stamps before, const hostsim::Project& after)
 {
     std::map<std::string, std::string> counts;  // "made", "changed", "removed" -> "N type, ..."
     const auto add = [&counts](const char* what, std::size_t count, const std::string& type) {
@@ -377,18 +394,12 @@ std::string AttributeChanges(const hostsim::Project& before, const hostsim::Proj
             counts[what] += (counts[what].empty() ? "" : ", ") + std::to_string(count) + " " + type;
     };
     const std::vector<hostsim::Attribute> none;
-    const auto of = [&none](const hostsim::Project& project, const std::string& type) -> const auto&
-    {
-        const auto found = project.attributes.find(type);
-        return found == project.attributes.end() ? none : found->second;
-    };
     for (const std::string& type : hostsim::AttributeTypeNames()) {
-        std::map<GS::Guid, UInt64> stamps;
-        for (const hostsim::Attribute& attribute : of(before, type))
-            stamps[attribute.guid] = attribute.modiTime;
+        std::unordered_map<GS::Guid, UInt64>& stamps = before[type];
+        const auto list = after.attributes.find(type);
         std::size_t made = 0;
         std::size_t changed = 0;
-        for (const hostsim::Attribute& attribute : of(after, type)) {
+        for (const hostsim::Attribute& attribute : list == after.attributes.end() ? none : list->second) {
             const auto found = stamps.find(attribute.guid);
             if (found == stamps.end())
                 ++made;
@@ -436,9 +447,9 @@ std::string RunOneCommand(hostsim::Host& host, const Command& command)
 // Runs one command and shows its result. Answers why it failed, or nothing when it did not.
 std::string RunCommand(hostsim::Host& host, const Command& command)
 {
-    const hostsim::Project before = host.GetProject();
+    Stamps before = StampsOf(host.CurrentProject());
     const std::string failure = RunOneCommand(host, command);
-    std::cout << "  " << AttributeChanges(before, host.GetProject()) << std::endl;
+    std::cout << "  " << AttributeChanges(std::move(before), host.CurrentProject()) << std::endl;
     return failure;
 }
 
@@ -527,7 +538,7 @@ int Run(const Options& options)
 
     hostsim::Host host({options.dataFolder, options.libraryFolder});
     if (openProject)
-        host.GetProject() = std::move(project);
+        host.OpenProject(std::move(project));
     host.GetJournal().SetListener(PrintEntry, host::Journal::Heard::AllButCalls);
     // Unlike the simulated host in tests, the command-line host really opens a web address.
     host::SetWebAddressOpener([](const std::string& address) { hostsim::OpenWithDesktop(address); });
@@ -547,11 +558,12 @@ int Run(const Options& options)
     // Once commands have run, a save that fails (a value the project file cannot hold, a folder
     // gone meanwhile) loses neither the run log nor the summary.
     std::vector<std::string> unwritten;
-    if (!options.saveFile.empty() && !hostsim::SaveProject(host.GetProject(), options.saveFile, &reason))
+    if (!options.saveFile.empty() && !hostsim::SaveProject(host.CurrentProject(), options.saveFile, &reason))
         unwritten.push_back(reason);
     if (!options.logFile.empty() && !hostsim::WriteRunLog(host.GetJournal().Entries(), options.logFile, &reason))
         unwritten.push_back(reason);
-    PrintSummary(host.GetProject());
+    PrintSummary(host.CurrentProject());
+    host.EndForExit();
     for (const std::string& each : unwritten) {
         std::cerr << ProgramName() << ": " << each << std::endl;
         status = kExitBadInput;

@@ -56,7 +56,9 @@ public:
     // Adds the entry and answers its position.
     std::size_t Add(const JournalEntry& entry);
     // Adds a call whose arguments are formatted when the entry is read, and answers its position.
-    std::size_t AddCall(std::string_view name, KeptArguments arguments, bool injected, GSErrCode result);
+    // The name stays at one address for the whole run (a literal): the host journals every call,
+    // and the name's number is found by that address.
+    std::size_t AddCall(const char* name, KeptArguments arguments, bool injected, GSErrCode result);
     // Room for kept values that stays where it is until the journal is cleared; what is placed
     // there is never destroyed, so it must not need to be.
     void* Keep(std::size_t size, std::size_t alignment);
@@ -97,6 +99,7 @@ private:
     };
     // The number of a function or add-on name in names_; a new name gets the next.
     std::uint32_t NameId(std::string_view name);
+    std::uint32_t LiteralNameId(const char* name);
     // Room for `size` bytes at a multiple of `alignment` that stay where they are until the
     // journal is cleared.
     char* Reserve(std::size_t size, std::size_t alignment = 1);
@@ -104,6 +107,7 @@ private:
     std::deque<Packed> entries_;
     std::deque<std::string> names_;  // a deque, so that the views in nameIds_ stay valid
     std::unordered_map<std::string_view, std::uint32_t> nameIds_;  // views of names_
+    std::unordered_map<const char*, std::uint32_t> literalIds_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockRoom_ = 0;  // bytes left at the end of the last block
     Listener listener_;
@@ -186,9 +190,37 @@ private:
     std::optional<RefusedAnswer> refused_;
 };
 
+// Where the time of a run goes, when asked: the host's own code (serving calls, tearing a project
+// down) against the add-on's. While it is on, a profiling timer samples which side runs, so that a
+// host call costs no more than noting the side; a benchmark turns it on.
+class TimeSplit {
+public:
+    enum class Side { AddOn, Host };
+
+    // The code of one side runs while a scope lives; a scope inside another interrupts the outer
+    // one. Time outside every scope counts for neither side.
+    class Scope {
+    public:
+        explicit Scope(Side side);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        int outer_;
+    };
+
+    // Forgets what was counted and samples from now on, or stops sampling.
+    void Start();
+    void Stop();
+    // The share of the samples taken in scopes that fell to the host; none when nothing was taken.
+    std::optional<double> HostShare() const;
+};
+
 Journal& TheJournal();
 FaultPlan& TheFaultPlan();
 AlertAnswers& TheAlertAnswers();
+TimeSplit& TheTimeSplit();
 
 // Empties the journal, the fault plan and the alert answers, and leaves web addresses to nobody
 // (HostPlatform.hpp).

@@ -108,12 +108,6 @@ void CopyUniText(const std::string& text, GS::UniChar* field, std::size_t capaci
     field[length] = 0;
 }
 
-template <typename Fields>
-Fields FieldsOf(const Attribute& attribute)
-{
-    const Fields* fields = std::get_if<Fields>(&attribute.fields);
-    return fields != nullptr ? *fields : Fields{};
-}
 
 // ---- Records out ----
 
@@ -138,14 +132,14 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
     head.flags = attribute.headerFlags;
     switch (type) {
         case AttributeType::Layer: {
-            const LayerFields fields = FieldsOf<LayerFields>(attribute);
+            const LayerFields& fields = FieldsOf<LayerFields>(attribute);
             head.flags |= (fields.hidden ? APILay_Hidden : 0) | (fields.locked ? APILay_Locked : 0) |
                           (fields.wireframe ? APILay_ForceToWire : 0);
             record->layer.intersectionGroup = fields.intersectionGroup;
             break;
         }
         case AttributeType::LineType: {
-            const LineTypeFields fields = FieldsOf<LineTypeFields>(attribute);
+            const LineTypeFields& fields = FieldsOf<LineTypeFields>(attribute);
             API_LinetypeType& lineType = record->linetype;
             lineType.kind = fields.kind;
             lineType.defineScale = fields.defineScale;
@@ -157,7 +151,7 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
             break;
         }
         case AttributeType::Fill: {
-            const FillFields fields = FieldsOf<FillFields>(attribute);
+            const FillFields& fields = FieldsOf<FillFields>(attribute);
             API_FilltypeType& fill = record->filltype;
             fill.subType = fields.subType;
             std::copy(fields.bitPattern.begin(), fields.bitPattern.end(), fill.bitPattern);
@@ -168,13 +162,13 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
             break;
         }
         case AttributeType::Composite: {
-            const CompositeFields fields = FieldsOf<CompositeFields>(attribute);
+            const CompositeFields& fields = FieldsOf<CompositeFields>(attribute);
             record->compWall.totalThickness = fields.totalThickness;
             record->compWall.skinCount = fields.skinCount;
             break;
         }
         case AttributeType::Surface: {
-            const SurfaceFields fields = FieldsOf<SurfaceFields>(attribute);
+            const SurfaceFields& fields = FieldsOf<SurfaceFields>(attribute);
             API_MaterialType& surface = record->material;
             surface.surfaceType = fields.surfaceType;
             surface.ambientPercent = fields.ambientPercent;
@@ -204,7 +198,7 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
             break;
         }
         case AttributeType::Profile: {
-            const ProfileFields fields = FieldsOf<ProfileFields>(attribute);
+            const ProfileFields& fields = FieldsOf<ProfileFields>(attribute);
             record->profile.usableAsWall = fields.usableAsWall;
             record->profile.usableAsBeam = fields.usableAsBeam;
             record->profile.usableAsColumn = fields.usableAsColumn;
@@ -215,7 +209,7 @@ void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* r
         case AttributeType::BuildingMaterial: {
             // The host hands out no pointers to what it owns: it writes the texts only where the
             // caller pointed.
-            const BuildingMaterialFields fields = FieldsOf<BuildingMaterialFields>(attribute);
+            const BuildingMaterialFields& fields = FieldsOf<BuildingMaterialFields>(attribute);
             API_BuildingMaterialType& material = record->buildingMaterial;
             const std::string* values[3] = {&fields.id, &fields.manufacturer, &fields.description};
             for (std::size_t i = 0; i < 3; ++i)
@@ -733,14 +727,15 @@ GSErrCode Host::GetAttributesByType(API_AttrTypeID typeID, GS::Array<API_Attribu
         return APIERR_BADPARS;
     const std::vector<Attribute>& list = project_.attributes[NameOf(type)];
     std::vector<const Attribute*> ordered;
+    ordered.reserve(list.size());
     for (const Attribute& attribute : list)
         ordered.push_back(&attribute);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Attribute* left, const Attribute* right) { return left->index < right->index; });
+    const auto byIndex = [](const Attribute* left, const Attribute* right) { return left->index < right->index; };
+    if (!std::is_sorted(ordered.begin(), ordered.end(), byIndex))
+        std::stable_sort(ordered.begin(), ordered.end(), byIndex);
     for (const Attribute* attribute : ordered) {
-        API_Attribute record{};
-        FillRecord(type, *attribute, &record);
-        attributes.Push(record);
+        attributes.Push(API_Attribute{});
+        FillRecord(type, *attribute, &attributes[attributes.GetSize() - 1]);
     }
     return NoError;
 }

@@ -398,6 +398,7 @@ host::Journal::KeptArguments KeepAll(const Tuple& arguments)
 template <typename Service, typename Tuple>
 GSErrCode Serve(const char* name, Service service, const Tuple& arguments)
 {
+    const host::TimeSplit::Scope hostSide(host::TimeSplit::Side::Host);
     host::Journal& journal = host::TheJournal();
     const host::Journal::KeptArguments kept = KeepAll(arguments);
     std::optional<host::Fault> fault;

@@ -93,13 +93,6 @@ bool IsAttributeMember(AttributeType type, const char* name)
            std::any_of(typed.begin(), typed.end(), [name](const char* known) { return std::strcmp(name, known) == 0; });
 }
 
-// The fields of the type, whichever alternative the attribute holds.
-template <typename Fields>
-Fields FieldsOf(const Attribute& attribute)
-{
-    const Fields* fields = std::get_if<Fields>(&attribute.fields);
-    return fields != nullptr ? *fields : Fields{};
-}
 const char* const kDefinitionMembers[] = {"guid",           "name",         "description",      "definitionType",
                                           "collectionType", "valueType",    "measureType",      "editable",
                                           "default",        "availability", "enumerationValues"};
@@ -1636,7 +1629,7 @@ private:
                 indexes[static_cast<std::size_t>(type)].insert(attribute.index);
         const std::vector<Attribute>& composites = project.attributes.at(NameOf(AttributeType::Composite));
         for (std::size_t i = 0; i < composites.size(); ++i) {
-            const CompositeFields fields = FieldsOf<CompositeFields>(composites[i]);
+            const CompositeFields& fields = FieldsOf<CompositeFields>(composites[i]);
             if (static_cast<std::size_t>(fields.skinCount) != fields.skins.size())
                 return Fail(Member(Element("attributes.composites", static_cast<rapidjson::SizeType>(i)), "skinCount"),
                             "is " + std::to_string(fields.skinCount) + ", but the composite has " +
@@ -1943,7 +1936,7 @@ std::vector<AttributeReference> AttributeReferences(const Project& project)
         return Member(Element(Member(where, list), static_cast<rapidjson::SizeType>(i)), field);
     };
     each(AttributeType::Composite, [&](const Attribute& attribute, const std::string& where) {
-        const CompositeFields fields = FieldsOf<CompositeFields>(attribute);
+        const CompositeFields& fields = FieldsOf<CompositeFields>(attribute);
         for (std::size_t i = 0; i < fields.skins.size(); ++i)
             name(AttributeType::BuildingMaterial, fields.skins[i].buildingMaterial, false,
                  at(where, "skins", i, "buildingMaterial"));
@@ -1955,7 +1948,7 @@ std::vector<AttributeReference> AttributeReferences(const Project& project)
              Member(where, "vectorialFill"));
     });
     each(AttributeType::Profile, [&](const Attribute& attribute, const std::string& where) {
-        const ProfileFields fields = FieldsOf<ProfileFields>(attribute);
+        const ProfileFields& fields = FieldsOf<ProfileFields>(attribute);
         for (std::size_t i = 0; i < fields.hatches.size(); ++i)
             name(AttributeType::BuildingMaterial, fields.hatches[i].buildingMaterial, false,
                  at(where, "hatches", i, "buildingMaterial"));
@@ -1963,7 +1956,7 @@ std::vector<AttributeReference> AttributeReferences(const Project& project)
             name(AttributeType::LineType, fields.lines[i].lineType, false, at(where, "imageLines", i, "lineType"));
     });
     each(AttributeType::BuildingMaterial, [&](const Attribute& attribute, const std::string& where) {
-        const BuildingMaterialFields fields = FieldsOf<BuildingMaterialFields>(attribute);
+        const BuildingMaterialFields& fields = FieldsOf<BuildingMaterialFields>(attribute);
         name(AttributeType::Fill, fields.cutFill, true, Member(where, "cutFill"));
         name(AttributeType::Surface, fields.cutSurface, true, Member(where, "cutSurface"));
     });
@@ -2063,20 +2056,22 @@ std::ptrdiff_t ProjectIndex::FindFolder(const GS::Guid& guid) const
 
 std::ptrdiff_t ProjectIndex::FindFolder(AttributeType type, const std::vector<std::string>& path) const
 {
-    const auto found = foldersByPath_.find({static_cast<int>(type), path});
-    return found == foldersByPath_.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+    const auto& folders = foldersByPath_[static_cast<std::size_t>(type)];
+    const auto found = folders.find(path);
+    return found == folders.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
 const std::set<std::size_t>& ProjectIndex::AttributesIn(AttributeType type, const std::vector<std::string>& path) const
 {
     static const std::set<std::size_t> none;
-    const auto found = attributesByFolder_.find({static_cast<int>(type), path});
-    return found == attributesByFolder_.end() ? none : found->second;
+    const auto& folders = attributesByFolder_[static_cast<std::size_t>(type)];
+    const auto found = folders.find(path);
+    return found == folders.end() ? none : found->second;
 }
 
 void ProjectIndex::AddAttribute(AttributeType type, std::size_t position, const Attribute& attribute)
 {
-    attributesByFolder_[{static_cast<int>(type), attribute.folder}].insert(position);
+    attributesByFolder_[static_cast<std::size_t>(type)][attribute.folder].insert(position);
     TypeIndex& index = types_[static_cast<std::size_t>(type)];
     index.byName.emplace(attribute.name, position);
     index.byIndex.emplace(attribute.index, position);
@@ -2100,15 +2095,16 @@ void ProjectIndex::RenameAttribute(AttributeType type, const std::string& oldNam
 void ProjectIndex::MoveAttribute(AttributeType type, std::size_t position, const std::vector<std::string>& from,
                                  const std::vector<std::string>& to)
 {
-    attributesByFolder_[{static_cast<int>(type), from}].erase(position);
-    attributesByFolder_[{static_cast<int>(type), to}].insert(position);
+    auto& folders = attributesByFolder_[static_cast<std::size_t>(type)];
+    folders[from].erase(position);
+    folders[to].insert(position);
 }
 
 void ProjectIndex::AddFolder(std::size_t position, const AttributeFolder& folder)
 {
     AttributeType type = AttributeType::Layer;
     if (AttributeTypeFromName(folder.attributeType, &type))
-        foldersByPath_.emplace(std::make_pair(static_cast<int>(type), folder.path), position);
+        foldersByPath_[static_cast<std::size_t>(type)].emplace(folder.path, position);
     foldersByGuid_.emplace(folder.guid, position);
     folderCount_ = std::max(folderCount_, position + 1);
 }

@@ -355,6 +355,16 @@ struct Project {
     std::vector<LibraryPart> libraryParts;
 };
 
+// The fields of the type, whichever alternative the attribute holds: the type's defaults when it
+// holds another.
+template <typename Fields>
+const Fields& FieldsOf(const Attribute& attribute)
+{
+    static const Fields defaults{};
+    const Fields* fields = std::get_if<Fields>(&attribute.fields);
+    return fields != nullptr ? *fields : defaults;
+}
+
 // The attribute type names, in the order the project file writes them.
 const std::vector<std::string>& AttributeTypeNames();
 
@@ -419,8 +429,9 @@ private:
     std::array<TypeIndex, kAttributeTypeCount> types_;
     std::unordered_map<GS::Guid, Place> byGuid_;
     std::unordered_map<GS::Guid, std::size_t> foldersByGuid_;
-    std::map<std::pair<int, std::vector<std::string>>, std::size_t> foldersByPath_;
-    std::map<std::pair<int, std::vector<std::string>>, std::set<std::size_t>> attributesByFolder_;
+    // Per type, by path.
+    std::array<std::map<std::vector<std::string>, std::size_t>, kAttributeTypeCount> foldersByPath_;
+    std::array<std::map<std::vector<std::string>, std::set<std::size_t>>, kAttributeTypeCount> attributesByFolder_;
     std::size_t folderCount_ = 0;
     UInt64 highestModiTime_ = 0;
 };

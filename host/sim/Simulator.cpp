@@ -1,6 +1,7 @@
 #include "Simulator.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@ void JournalEvent(const std::string& name, const std::string& text)
 template <typename Call>
 auto CallAddOn(const std::string& what, Call call, decltype(call()) failed)
 {
+    const host::TimeSplit::Scope addOnSide(host::TimeSplit::Side::AddOn);
     try {
         return call();
     } catch (const std::exception& exception) {
@@ -91,6 +93,36 @@ Host::~Host()
     currentHost = nullptr;
 }
 
+void Host::EndForExit()
+{
+    UnloadAll();
+    RemoveOwnFolders();
+    ownsDataFolder_ = false;
+    ownsLibraryFolder_ = false;
+    // Kept where the process can still reach it, so that a leak check does not count it.
+    struct Left {
+        Project project;
+        std::vector<UndoStep> undoSteps;
+        ProjectIndex index;
+        std::unordered_map<GS::Guid, DefinitionPlace> definitionPlaces;
+    };
+    static std::vector<Left*>* const left = new std::vector<Left*>;
+    left->push_back(new Left{std::move(project_), std::move(undoSteps_), std::move(index_), std::move(definitionPlaces_)});
+    project_ = Project();
+    undoSteps_.clear();
+    index_ = ProjectIndex();
+    definitionPlaces_.clear();
+    indexDirty_ = true;
+    definitionsDirty_ = true;
+}
+
+void Host::OpenProject(Project project)
+{
+    project_ = std::move(project);
+    indexDirty_ = true;
+    definitionsDirty_ = true;
+}
+
 // The folder's name comes from the user: every file-system error becomes one line of text.
 std::string Host::MakeFolder(const std::string& given, const char* pattern, const std::string& what, bool* owned)
 {
@@ -128,10 +160,14 @@ void Host::RemoveOwnFolders()
 
 const ProjectIndex& Host::Index()
 {
-    if (indexDirty_ || !index_.Fits(project_)) {
+    // The host's own changes keep the index or mark it dirty; only a project handed out to be
+    // changed from outside can have changed behind its back.
+    if (indexDirty_ || (projectHandedOut_ && !index_.Fits(project_))) {
         index_.Rebuild(project_);
         indexDirty_ = false;
     }
+    // Checked builds catch a change of the host's own that left the index behind.
+    assert(index_.Fits(project_));
     return index_;
 }
 

@@ -101,6 +101,11 @@ class Host {
 public:
     explicit Host(HostOptions options = {});
     ~Host();
+    // For a process that ends right after: unloads the add-ons and removes the host's own folders as
+    // the destructor does, but leaves the project, its undo steps and the index to the end of the
+    // process instead of freeing a large project attribute by attribute. The host then holds an
+    // empty project.
+    void EndForExit();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
@@ -120,13 +125,19 @@ public:
     // Binds glue linked into this process to the host, as the loader binds a bundle's glue.
     GSErrCode BindInProcess(HostBindFunction bind, const std::string& bundlePath, GSResModule resModule);
 
-    // Whoever changes the project through this reference makes the host rebuild its index.
+    // Whoever changes the project through this reference makes the host rebuild its index. As the
+    // reference may be kept and used later, from then on every call checks that the index still
+    // fits the project.
     Project& GetProject()
     {
         indexDirty_ = true;
         definitionsDirty_ = true;
+        projectHandedOut_ = true;
         return project_;
     }
+    const Project& CurrentProject() const { return project_; }
+    // Replaces the project, as opening a project file does.
+    void OpenProject(Project project);
     const std::string& LibraryFolder() const { return libraryFolder_; }
     const std::vector<MenuRegistration>& Menus() const { return menus_; }
     const std::vector<UndoStep>& UndoSteps() const { return undoSteps_; }
@@ -339,6 +350,7 @@ private:
     bool ownsLibraryFolder_ = false;
     ProjectIndex index_;
     bool indexDirty_ = true;
+    bool projectHandedOut_ = false;  // GetProject gave the project out to be changed
     // The property definitions by GUID. Definitions are only appended in place, so a GUID missing or
     // found elsewhere means a rebuild; whatever replaces the project or changes a definition marks it dirty.
     std::unordered_map<GS::Guid, DefinitionPlace> definitionPlaces_;

@@ -284,6 +284,24 @@ TEST_F(AddOnShell, UnloadReallyUnloadsAndANewLoadIsAFreshRun)
     EXPECT_EQ(host.UndoSteps().size(), 2u);
 }
 
+TEST_F(AddOnShell, EndingForExitUnloadsRemovesTheOwnFoldersAndLeavesTheProjectBehind)
+{
+    ASSERT_EQ(Load(), "");
+    ASSERT_EQ(host.RunMenuCommand(32700, 1), NoError);
+    ASSERT_FALSE(host.CurrentProject().attributes.at("buildingMaterials").empty());
+    const std::string dataFolder = host.DataFolder();
+    const std::string libraryFolder = host.LibraryFolder();
+    host.EndForExit();
+    EXPECT_TRUE(host.Menus().empty());
+    EXPECT_EQ(::dlopen(bundle.library.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the bundle is still mapped";
+    EXPECT_FALSE(std::filesystem::exists(dataFolder));
+    EXPECT_FALSE(std::filesystem::exists(libraryFolder));
+    EXPECT_TRUE(host.CurrentProject().attributes.empty());
+    EXPECT_TRUE(host.UndoSteps().empty());
+    // The destructor that follows has nothing left to do; a leak check at the process's end does
+    // not count the project left behind.
+}
+
 TEST_F(AddOnShell, ABundleForAnotherHostVersionIsRefusedBeforeAnyEntryPoint)
 {
     EXPECT_THAT(Load(testsupport::Bundle(HostVersion == 27 ? 26 : 27).addOnFolder), HasSubstr("built for host"));
