@@ -257,7 +257,7 @@ public:
     friend constexpr bool operator!=(AttributeIndex left, AttributeIndex right) { return !(left == right); }
 
 private:
-    Int32 value_;
+    Int32 value_ = 0;
 };
 }  // namespace ADB
 using API_AttributeIndex = ADB::AttributeIndex;

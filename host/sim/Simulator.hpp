@@ -126,8 +126,9 @@ public:
     GSErrCode BindInProcess(HostBindFunction bind, const std::string& bundlePath, GSResModule resModule);
 
     // Whoever changes the project through this reference makes the host rebuild its index. As the
-    // reference may be kept and used later, from then on every call checks that the index still
-    // fits the project.
+    // reference may be kept and used later, from then on every call checks that the project still
+    // has the attribute and folder counts the index was built from; a change that keeps the counts
+    // (a rename, a new GUID) made later through a kept reference must call GetProject again.
     Project& GetProject()
     {
         indexDirty_ = true;
