@@ -1,12 +1,15 @@
 #include "ProjectFile.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
 #include <rapidjson/encodings.h>
 #include <rapidjson/stream.h>
+
+#include "AttributeFieldList.hpp"
 
 namespace hostsim {
 
@@ -25,38 +28,20 @@ const char* const kDefinitionMembers[] = {"guid",           "name",         "des
 // The members that hold each type's fields, in the order of AttributeType.
 const std::vector<const char*>& TypeMembers(AttributeType type)
 {
-    static const std::vector<const char*> members[kAttributeTypeCount] = {
-        {"locked", "hidden", "wireframe", "intersectionGroup"},
-        {"kind", "period", "defineScale", "height", "dashItems", "lineItems"},
-        {"subType", "bitPattern", "xSpacing", "ySpacing", "angle", "lines"},
-        {"totalThickness", "skinCount", "skins", "lines"},
-        {"surfaceType",
-         "ambientPercent",
-         "diffusePercent",
-         "specularPercent",
-         "transparencyPercent",
-         "shine",
-         "transparencyAttenuation",
-         "emissionAttenuation",
-         "colour",
-         "specularColour",
-         "emissionColour",
-         "vectorialFill",
-         "fillPen",
-         "textureFile",
-         "textureFileIsLibraryPart",
-         "textureName",
-         "textureStatus",
-         "textureXSize",
-         "textureYSize",
-         "textureRotation",
-         "textureStatusFlags"},
-        {"usableAsWall", "usableAsBeam", "usableAsColumn", "usableAsHandrail", "usableAsOpeningFrame", "hatches",
-         "imageLines"},
-        {"id", "manufacturer", "description", "connectionPriority", "cutFill", "cutFillPen", "cutFillBackgroundPen",
-         "cutSurface", "cutSurfaceSetting", "thermalConductivity", "density", "heatCapacity", "embodiedEnergy",
-         "embodiedCarbon", "physicalPropertiesSet", "physicalPropertiesLocked"}};
-    return members[static_cast<int>(type)];
+    static const std::array<std::vector<const char*>, kAttributeTypeCount> members = [] {
+        std::array<std::vector<const char*>, kAttributeTypeCount> all;
+        for (int each = 0; each < kAttributeTypeCount; ++each) {
+            WithFieldsOf(static_cast<AttributeType>(each), [&](auto fieldsType) {
+                const typename decltype(fieldsType)::type fields{};
+                return VisitFields(fields, [&](auto, const char* member, const auto&, auto) {
+                    all[static_cast<std::size_t>(each)].push_back(member);
+                    return true;
+                });
+            });
+        }
+        return all;
+    }();
+    return members[static_cast<std::size_t>(type)];
 }
 
 template <typename Names>

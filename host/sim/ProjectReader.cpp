@@ -1,6 +1,7 @@
 // The project file's reader: parses the file, refusing what the host could not have saved, and
 // reads it into a project.
 #include "Project.hpp"
+#include "AttributeFieldList.hpp"
 #include "ProjectFile.hpp"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include <rapidjson/document.h>
@@ -475,26 +477,6 @@ private:
         return true;
     }
 
-    bool Whole(const JsonValue& object, const char* name, const std::string& where, Int32* number)
-    {
-        Int64 read = *number;
-        if (!Integer(object, name, where, std::numeric_limits<Int32>::min(), std::numeric_limits<Int32>::max(), false,
-                     &read))
-            return false;
-        *number = static_cast<Int32>(read);
-        return true;
-    }
-
-    bool Short(const JsonValue& object, const char* name, const std::string& where, Int16* number)
-    {
-        Int64 read = *number;
-        if (!Integer(object, name, where, std::numeric_limits<Int16>::min(), std::numeric_limits<Int16>::max(), false,
-                     &read))
-            return false;
-        *number = static_cast<Int16>(read);
-        return true;
-    }
-
     // An array member of numbers; a missing one leaves `numbers` empty.
     bool Numbers(const JsonValue& object, const char* name, const std::string& where, std::vector<double>* numbers)
     {
@@ -509,45 +491,73 @@ private:
         return true;
     }
 
-    bool ReadFields(const JsonValue& in, const std::string& at, LayerFields* fields)
+    // An [x, y] pair.
+    bool PointValue(const JsonValue& value, const std::string& where, Point* point)
     {
-        return Flag(in, "locked", at, &fields->locked) && Flag(in, "hidden", at, &fields->hidden) &&
-               Flag(in, "wireframe", at, &fields->wireframe) &&
-               Whole(in, "intersectionGroup", at, &fields->intersectionGroup);
+        if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber())
+            return Fail(where, "must hold 2 numbers: x and y");
+        *point = {value[0].GetDouble(), value[1].GetDouble()};
+        return true;
     }
 
-    bool ReadFields(const JsonValue& in, const std::string& at, LineTypeFields* fields)
+    // ---- The fields of AttributeFields.def; a missing member leaves its field as it is ----
+
+    template <typename Record>
+    bool ReadRecord(const JsonValue& in, const std::string& at, Record* record)
     {
-        return Whole(in, "kind", at, &fields->kind) && Fraction(in, "period", at, &fields->period) &&
-               Fraction(in, "defineScale", at, &fields->defineScale) && Fraction(in, "height", at, &fields->height) &&
-               Objects(
-                   in, "dashItems", at,
-                   [&](const JsonValue& object, const std::string& where) {
-                       DashItem item;
-                       if (!Fraction(object, "dash", where, &item.dash) || !Fraction(object, "gap", where, &item.gap))
-                           return false;
-                       fields->dashItems.push_back(item);
-                       return true;
-                   }) &&
-               Objects(in, "lineItems", at, [&](const JsonValue& object, const std::string& where) {
-                   LineItem item;
-                   if (!Whole(object, "type", where, &item.type) ||
-                       !Fraction(object, "centreOffset", where, &item.centreOffset) ||
-                       !Fraction(object, "length", where, &item.length) ||
-                       !Fraction(object, "beginX", where, &item.beginX) ||
-                       !Fraction(object, "beginY", where, &item.beginY) ||
-                       !Fraction(object, "endX", where, &item.endX) || !Fraction(object, "endY", where, &item.endY) ||
-                       !Fraction(object, "radius", where, &item.radius) ||
-                       !Fraction(object, "beginAngle", where, &item.beginAngle) ||
-                       !Fraction(object, "endAngle", where, &item.endAngle))
-                       return false;
-                   fields->lineItems.push_back(item);
-                   return true;
-               });
+        return VisitFields(*record, [&](auto kind, const char* member, auto& field, auto) {
+            return ReadField(kind, in, member, at, &field, *record);
+        });
     }
 
-    // An optional [red, green, blue] member.
-    bool ColourMember(const JsonValue& in, const char* name, const std::string& at, Colour* colour)
+    // The kinds that need nothing of the record around them.
+    template <typename Kind, typename Field, typename Record>
+    bool ReadField(Kind kind, const JsonValue& in, const char* name, const std::string& at, Field* field, const Record&)
+    {
+        return Read(kind, in, name, at, field);
+    }
+
+    bool Read(fieldkind::Flag, const JsonValue& in, const char* name, const std::string& at, bool* flag)
+    {
+        return Flag(in, name, at, flag);
+    }
+
+    template <typename Number>
+    bool Read(fieldkind::Whole, const JsonValue& in, const char* name, const std::string& at, Number* number)
+    {
+        static_assert(std::is_integral_v<Number> && sizeof(Number) <= sizeof(Int32), "its range must fit in Int64");
+        Int64 read = *number;
+        if (!Integer(in, name, at, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max(), false,
+                     &read))
+            return false;
+        *number = static_cast<Number>(read);
+        return true;
+    }
+
+    // Whether the attribute named is there is checked once the whole project is read.
+    template <AttributeType type>
+    bool Read(fieldkind::IndexOf<type>, const JsonValue& in, const char* name, const std::string& at, Int32* index)
+    {
+        return Read(fieldkind::Whole{}, in, name, at, index);
+    }
+
+    template <AttributeType type>
+    bool Read(fieldkind::IndexOrNone<type>, const JsonValue& in, const char* name, const std::string& at, Int32* index)
+    {
+        return Read(fieldkind::Whole{}, in, name, at, index);
+    }
+
+    bool Read(fieldkind::Real, const JsonValue& in, const char* name, const std::string& at, double* number)
+    {
+        return Fraction(in, name, at, number);
+    }
+
+    bool Read(fieldkind::Text, const JsonValue& in, const char* name, const std::string& at, std::string* text)
+    {
+        return Text(in, name, at, false, text);
+    }
+
+    bool Read(fieldkind::Rgb, const JsonValue& in, const char* name, const std::string& at, Colour* colour)
     {
         std::vector<double> parts;
         if (!Numbers(in, name, at, &parts))
@@ -559,213 +569,111 @@ private:
         return true;
     }
 
-    // An [x, y] pair.
-    bool PointValue(const JsonValue& value, const std::string& where, Point* point)
-    {
-        if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber())
-            return Fail(where, "must hold 2 numbers: x and y");
-        *point = {value[0].GetDouble(), value[1].GetDouble()};
-        return true;
-    }
-
-    bool PointMember(const JsonValue& in, const char* name, const std::string& at, Point* point)
+    bool Read(fieldkind::XY, const JsonValue& in, const char* name, const std::string& at, Point* point)
     {
         const auto found = in.FindMember(name);
         return found == in.MemberEnd() || PointValue(found->value, Member(at, name), point);
     }
 
-    bool ReadFields(const JsonValue& in, const std::string& at, FillFields* fields)
+    bool Read(fieldkind::Points, const JsonValue& in, const char* name, const std::string& at,
+              std::vector<Point>* points)
+    {
+        const auto found = in.FindMember(name);
+        if (found == in.MemberEnd())
+            return true;
+        if (!found->value.IsArray())
+            return Fail(Member(at, name), "must be an array of [x, y] points");
+        for (const JsonValue& point : found->value.GetArray()) {
+            points->emplace_back();
+            if (!PointValue(point, Member(at, name), &points->back()))
+                return false;
+        }
+        return true;
+    }
+
+    bool Read(fieldkind::BitPattern, const JsonValue& in, const char* name, const std::string& at,
+              std::array<UInt8, 8>* pattern)
     {
         std::vector<double> rows;
-        if (!Whole(in, "subType", at, &fields->subType) || !Numbers(in, "bitPattern", at, &rows) ||
-            !Fraction(in, "xSpacing", at, &fields->xSpacing) || !Fraction(in, "ySpacing", at, &fields->ySpacing) ||
-            !Fraction(in, "angle", at, &fields->angle))
+        if (!Numbers(in, name, at, &rows))
             return false;
-        if (in.HasMember("bitPattern") && rows.size() != fields->bitPattern.size())
-            return Fail(Member(at, "bitPattern"), "must hold 8 numbers from 0 to 255");
+        if (in.HasMember(name) && rows.size() != pattern->size())
+            return Fail(Member(at, name), "must hold 8 numbers from 0 to 255");
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i] < 0 || rows[i] > 255 || rows[i] != std::floor(rows[i]))
-                return Fail(Member(at, "bitPattern"), "must hold 8 numbers from 0 to 255");
-            fields->bitPattern[i] = static_cast<UInt8>(rows[i]);
+                return Fail(Member(at, name), "must hold 8 numbers from 0 to 255");
+            (*pattern)[i] = static_cast<UInt8>(rows[i]);
         }
-        return Objects(in, "lines", at, [&](const JsonValue& object, const std::string& where) {
-            FillLine line;
-            if (!Fraction(object, "spacing", where, &line.spacing) ||
-                !Fraction(object, "direction", where, &line.direction) ||
-                !Fraction(object, "offsetAlongLine", where, &line.offsetAlongLine) ||
-                !Fraction(object, "offsetX", where, &line.offsetX) ||
-                !Fraction(object, "offsetY", where, &line.offsetY) || !Numbers(object, "parts", where, &line.parts))
+        return true;
+    }
+
+    bool Read(fieldkind::Parts, const JsonValue& in, const char* name, const std::string& at,
+              std::vector<double>* parts)
+    {
+        if (!Numbers(in, name, at, parts))
+            return false;
+        if (parts->size() > static_cast<std::size_t>(std::numeric_limits<Int16>::max()))
+            return Fail(Member(at, name), "has more parts than a fill line can hold");
+        return true;
+    }
+
+    template <typename Record>
+    bool Read(fieldkind::Records, const JsonValue& in, const char* name, const std::string& at,
+              std::vector<Record>* records)
+    {
+        return ReadRecords(in, name, at, records, [](const Record&, const std::string&) { return true; });
+    }
+
+    // Each element of the array member, which must be an object, as a record that
+    // `check(record, where)` accepts.
+    template <typename Record, typename Check>
+    bool ReadRecords(const JsonValue& in, const char* name, const std::string& at, std::vector<Record>* records,
+                     Check check)
+    {
+        return Objects(in, name, at, [&](const JsonValue& object, const std::string& where) {
+            Record record;
+            if (!ReadRecord(object, where, &record) || !check(record, where))
                 return false;
-            if (line.parts.size() > static_cast<std::size_t>(std::numeric_limits<Int16>::max()))
-                return Fail(Member(where, "parts"), "has more parts than a fill line can hold");
-            fields->lines.push_back(std::move(line));
+            records->push_back(std::move(record));
             return true;
         });
     }
 
-    bool ReadFields(const JsonValue& in, const std::string& at, CompositeFields* fields)
+    // Arcs and contour ends name vertices of the hatch's contour, which is read before them.
+    bool ReadField(fieldkind::ContourArcs, const JsonValue& in, const char* name, const std::string& at,
+                   std::vector<ProfileArc>* arcs, const ProfileHatch& hatch)
     {
-        if (!Fraction(in, "totalThickness", at, &fields->totalThickness) ||
-            !Short(in, "skinCount", at, &fields->skinCount))
-            return false;
-        return Objects(in, "skins", at,
-                       [&](const JsonValue& object, const std::string& where) {
-                           CompositeSkin skin;
-                           if (!Whole(object, "buildingMaterial", where, &skin.buildingMaterial) ||
-                               !Short(object, "framePen", where, &skin.framePen) ||
-                               !Short(object, "flags", where, &skin.flags) ||
-                               !Fraction(object, "thickness", where, &skin.thickness))
-                               return false;
-                           fields->skins.push_back(skin);
-                           return true;
-                       }) &&
-               Objects(in, "lines", at, [&](const JsonValue& object, const std::string& where) {
-                   CompositeLine line;
-                   if (!Whole(object, "lineType", where, &line.lineType) || !Short(object, "pen", where, &line.pen))
-                       return false;
-                   fields->lines.push_back(line);
-                   return true;
-               });
+        const auto vertex = [&](Int32 number) {
+            return number >= 1 && static_cast<std::size_t>(number) <= hatch.contour.size();
+        };
+        return ReadRecords(in, name, at, arcs, [&](const ProfileArc& arc, const std::string& where) {
+            return (vertex(arc.begin) && vertex(arc.end)) || Fail(where, "must join two vertices of the contour");
+        });
     }
 
-    bool ReadFields(const JsonValue& in, const std::string& at, SurfaceFields* fields)
+    bool ReadField(fieldkind::ContourEnds, const JsonValue& in, const char* name, const std::string& at,
+                   std::vector<Int32>* ends, const ProfileHatch& hatch)
     {
-        std::vector<double> colour;
-        TextureFields& texture = fields->texture;
-        if (!Whole(in, "surfaceType", at, &fields->surfaceType) ||
-            !Short(in, "ambientPercent", at, &fields->ambientPercent) ||
-            !Short(in, "diffusePercent", at, &fields->diffusePercent) ||
-            !Short(in, "specularPercent", at, &fields->specularPercent) ||
-            !Short(in, "transparencyPercent", at, &fields->transparencyPercent) ||
-            !Short(in, "shine", at, &fields->shine) ||
-            !Short(in, "transparencyAttenuation", at, &fields->transparencyAttenuation) ||
-            !Short(in, "emissionAttenuation", at, &fields->emissionAttenuation) ||
-            !ColourMember(in, "specularColour", at, &fields->specularColour) ||
-            !ColourMember(in, "emissionColour", at, &fields->emissionColour) ||
-            !Short(in, "fillPen", at, &fields->fillPen) || !Numbers(in, "colour", at, &colour) ||
-            !Whole(in, "vectorialFill", at, &fields->vectorialFill) ||
-            !Text(in, "textureFile", at, false, &texture.file) ||
-            !Flag(in, "textureFileIsLibraryPart", at, &texture.fileIsLibraryPart) ||
-            !Text(in, "textureName", at, false, &texture.name) || !Whole(in, "textureStatus", at, &texture.status) ||
-            !Fraction(in, "textureXSize", at, &texture.xSize) || !Fraction(in, "textureYSize", at, &texture.ySize) ||
-            !Fraction(in, "textureRotation", at, &texture.rotation))
+        std::vector<double> numbers;
+        if (!Numbers(in, name, at, &numbers))
             return false;
-        Int64 statusFlags = texture.statusFlags;
-        if (!Integer(in, "textureStatusFlags", at, 0, std::numeric_limits<UInt8>::max(), false, &statusFlags))
-            return false;
-        texture.statusFlags = static_cast<UInt8>(statusFlags);
-        if (in.HasMember("colour") && colour.size() != 3)
-            return Fail(Member(at, "colour"), "must hold 3 numbers: red, green and blue");
-        if (colour.size() == 3)
-            fields->colour = {colour[0], colour[1], colour[2]};
-        return true;
-    }
-
-    bool ReadFields(const JsonValue& in, const std::string& at, ProfileFields* fields)
-    {
-        return Flag(in, "usableAsWall", at, &fields->usableAsWall) &&
-               Flag(in, "usableAsBeam", at, &fields->usableAsBeam) &&
-               Flag(in, "usableAsColumn", at, &fields->usableAsColumn) &&
-               Flag(in, "usableAsHandrail", at, &fields->usableAsHandrail) &&
-               Flag(in, "usableAsOpeningFrame", at, &fields->usableAsOpeningFrame) &&
-               Objects(
-                   in, "hatches", at,
-                   [&](const JsonValue& object, const std::string& where) {
-                       ProfileHatch hatch;
-                       if (!Whole(object, "buildingMaterial", where, &hatch.buildingMaterial) ||
-                           !Short(object, "fillPen", where, &hatch.fillPen) ||
-                           !Short(object, "fillBackgroundPen", where, &hatch.fillBackgroundPen) ||
-                           !Short(object, "contourPen", where, &hatch.contourPen) ||
-                           !Flag(object, "coreSkin", where, &hatch.coreSkin))
-                           return false;
-                       const auto contour = object.FindMember("contour");
-                       if (contour != object.MemberEnd()) {
-                           if (!contour->value.IsArray())
-                               return Fail(Member(where, "contour"), "must be an array of [x, y] points");
-                           for (const JsonValue& point : contour->value.GetArray()) {
-                               hatch.contour.emplace_back();
-                               if (!PointValue(point, Member(where, "contour"), &hatch.contour.back()))
-                                   return false;
-                           }
-                       }
-                       // Arcs and contour ends name vertices of the contour.
-                       const auto vertex = [&](Int32 number) {
-                           return number >= 1 && static_cast<std::size_t>(number) <= hatch.contour.size();
-                       };
-                       if (!Objects(object, "arcs", where, [&](const JsonValue& arcObject, const std::string& arcAt) {
-                               ProfileArc arc;
-                               if (!Whole(arcObject, "begin", arcAt, &arc.begin) ||
-                                   !Whole(arcObject, "end", arcAt, &arc.end) ||
-                                   !Fraction(arcObject, "angle", arcAt, &arc.angle))
-                                   return false;
-                               if (!vertex(arc.begin) || !vertex(arc.end))
-                                   return Fail(arcAt, "must join two vertices of the contour");
-                               hatch.arcs.push_back(arc);
-                               return true;
-                           }))
-                           return false;
-                       std::vector<double> ends;
-                       if (!Numbers(object, "contourEnds", where, &ends))
-                           return false;
-                       for (const double end : ends) {
-                           if (end != std::floor(end) || end < 1.0 || end > static_cast<double>(hatch.contour.size()))
-                               return Fail(Member(where, "contourEnds"), "must hold vertex numbers of the contour");
-                           hatch.contourEnds.push_back(static_cast<Int32>(end));
-                       }
-                       fields->hatches.push_back(std::move(hatch));
-                       return true;
-                   }) &&
-               Objects(in, "imageLines", at, [&](const JsonValue& object, const std::string& where) {
-                   ProfileLine line;
-                   if (!PointMember(object, "begin", where, &line.begin) ||
-                       !PointMember(object, "end", where, &line.end) || !Short(object, "pen", where, &line.pen) ||
-                       !Whole(object, "lineType", where, &line.lineType))
-                       return false;
-                   fields->lines.push_back(line);
-                   return true;
-               });
-    }
-
-    bool ReadFields(const JsonValue& in, const std::string& at, BuildingMaterialFields* fields)
-    {
-        return Text(in, "id", at, false, &fields->id) && Text(in, "manufacturer", at, false, &fields->manufacturer) &&
-               Text(in, "description", at, false, &fields->description) &&
-               Whole(in, "connectionPriority", at, &fields->connectionPriority) &&
-               Whole(in, "cutFill", at, &fields->cutFill) && Short(in, "cutFillPen", at, &fields->cutFillPen) &&
-               Short(in, "cutFillBackgroundPen", at, &fields->cutFillBackgroundPen) &&
-               Whole(in, "cutSurface", at, &fields->cutSurface) &&
-               Whole(in, "cutSurfaceSetting", at, &fields->cutSurfaceSetting) &&
-               Fraction(in, "thermalConductivity", at, &fields->thermalConductivity) &&
-               Fraction(in, "density", at, &fields->density) &&
-               Fraction(in, "heatCapacity", at, &fields->heatCapacity) &&
-               Fraction(in, "embodiedEnergy", at, &fields->embodiedEnergy) &&
-               Fraction(in, "embodiedCarbon", at, &fields->embodiedCarbon) &&
-               Flag(in, "physicalPropertiesSet", at, &fields->physicalPropertiesSet) &&
-               Flag(in, "physicalPropertiesLocked", at, &fields->physicalPropertiesLocked);
-    }
-
-    template <typename TypeFields>
-    bool ReadTyped(const JsonValue& in, const std::string& at, AttributeFields* fields)
-    {
-        TypeFields typed;
-        if (!ReadFields(in, at, &typed))
-            return false;
-        *fields = std::move(typed);
+        for (const double end : numbers) {
+            if (end != std::floor(end) || end < 1.0 || end > static_cast<double>(hatch.contour.size()))
+                return Fail(Member(at, name), "must hold vertex numbers of the contour");
+            ends->push_back(static_cast<Int32>(end));
+        }
         return true;
     }
 
     bool Fields(const JsonValue& in, const std::string& at, AttributeType type, AttributeFields* fields)
     {
-        switch (type) {
-            case AttributeType::Layer: return ReadTyped<LayerFields>(in, at, fields);
-            case AttributeType::LineType: return ReadTyped<LineTypeFields>(in, at, fields);
-            case AttributeType::Fill: return ReadTyped<FillFields>(in, at, fields);
-            case AttributeType::Composite: return ReadTyped<CompositeFields>(in, at, fields);
-            case AttributeType::Surface: return ReadTyped<SurfaceFields>(in, at, fields);
-            case AttributeType::Profile: return ReadTyped<ProfileFields>(in, at, fields);
-            case AttributeType::BuildingMaterial: return ReadTyped<BuildingMaterialFields>(in, at, fields);
-        }
-        return false;
+        return WithFieldsOf(type, [&](auto fieldsType) {
+            typename decltype(fieldsType)::type typed;
+            if (!ReadRecord(in, at, &typed))
+                return false;
+            *fields = std::move(typed);
+            return true;
+        });
     }
 
     bool PropertyValues(const JsonValue& in, const std::string& at, std::map<GS::Guid, PropertyVariant>* values)

@@ -1,5 +1,6 @@
 // The project file's writer: the project as pretty-printed JSON.
 #include "Project.hpp"
+#include "AttributeFieldList.hpp"
 #include "ProjectFile.hpp"
 #include "TextFile.hpp"
 
@@ -222,250 +223,115 @@ void WriteDefinition(JsonWriter& writer, const PropertyDefinition& definition)
     writer.EndObject();
 }
 
-void WriteNumber(JsonWriter& writer, const char* key, double number)
-{
-    WriteKey(writer, key);
-    writer.Double(number);
-}
-
-void WriteWhole(JsonWriter& writer, const char* key, Int64 number)
-{
-    WriteKey(writer, key);
-    writer.Int64(number);
-}
-
 void WriteFlag(JsonWriter& writer, const char* key, bool flag)
 {
     WriteKey(writer, key);
     writer.Bool(flag);
 }
 
-void WriteFields(JsonWriter& writer, const LayerFields& fields)
+bool IsSet(Int64 number)
 {
-    WriteFlag(writer, "locked", fields.locked);
-    WriteFlag(writer, "hidden", fields.hidden);
-    WriteFlag(writer, "wireframe", fields.wireframe);
-    WriteWhole(writer, "intersectionGroup", fields.intersectionGroup);
+    return number != 0;
 }
 
-void WriteFields(JsonWriter& writer, const LineTypeFields& fields)
+template <typename Item>
+bool IsSet(const std::vector<Item>& items)
 {
-    WriteWhole(writer, "kind", fields.kind);
-    WriteNumber(writer, "period", fields.period);
-    WriteNumber(writer, "defineScale", fields.defineScale);
-    WriteNumber(writer, "height", fields.height);
-    WriteKey(writer, "dashItems");
-    writer.StartArray();
-    for (const DashItem& item : fields.dashItems) {
-        writer.StartObject();
-        WriteNumber(writer, "dash", item.dash);
-        WriteNumber(writer, "gap", item.gap);
-        writer.EndObject();
+    return !items.empty();
+}
+
+// Writes each field of AttributeFields.def as a member of the object being written.
+class FieldWriter {
+public:
+    explicit FieldWriter(JsonWriter& writer) : writer_(writer) {}
+
+    template <typename Kind, typename Field>
+    bool operator()(Kind kind, const char* member, const Field& field, WrittenAlways)
+    {
+        WriteKey(writer_, member);
+        Value(kind, field);
+        return true;
     }
-    writer.EndArray();
-    WriteKey(writer, "lineItems");
-    writer.StartArray();
-    for (const LineItem& item : fields.lineItems) {
-        writer.StartObject();
-        WriteWhole(writer, "type", item.type);
-        WriteNumber(writer, "centreOffset", item.centreOffset);
-        WriteNumber(writer, "length", item.length);
-        WriteNumber(writer, "beginX", item.beginX);
-        WriteNumber(writer, "beginY", item.beginY);
-        WriteNumber(writer, "endX", item.endX);
-        WriteNumber(writer, "endY", item.endY);
-        WriteNumber(writer, "radius", item.radius);
-        WriteNumber(writer, "beginAngle", item.beginAngle);
-        WriteNumber(writer, "endAngle", item.endAngle);
-        writer.EndObject();
+
+    template <typename Kind, typename Field>
+    bool operator()(Kind kind, const char* member, const Field& field, WrittenWhenSet)
+    {
+        return !IsSet(field) || (*this)(kind, member, field, WrittenAlways{});
     }
-    writer.EndArray();
-}
 
-void WriteColour(JsonWriter& writer, const char* key, const Colour& colour)
-{
-    WriteKey(writer, key);
-    writer.StartArray();
-    writer.Double(colour.red);
-    writer.Double(colour.green);
-    writer.Double(colour.blue);
-    writer.EndArray();
-}
-
-void WritePoint(JsonWriter& writer, const Point& point)
-{
-    writer.StartArray();
-    writer.Double(point.x);
-    writer.Double(point.y);
-    writer.EndArray();
-}
-
-void WriteFields(JsonWriter& writer, const FillFields& fields)
-{
-    WriteWhole(writer, "subType", fields.subType);
-    WriteKey(writer, "bitPattern");
-    writer.StartArray();
-    for (UInt8 row : fields.bitPattern)
-        writer.Uint(row);
-    writer.EndArray();
-    WriteNumber(writer, "xSpacing", fields.xSpacing);
-    WriteNumber(writer, "ySpacing", fields.ySpacing);
-    WriteNumber(writer, "angle", fields.angle);
-    WriteKey(writer, "lines");
-    writer.StartArray();
-    for (const FillLine& line : fields.lines) {
-        writer.StartObject();
-        WriteNumber(writer, "spacing", line.spacing);
-        WriteNumber(writer, "direction", line.direction);
-        WriteNumber(writer, "offsetAlongLine", line.offsetAlongLine);
-        WriteNumber(writer, "offsetX", line.offsetX);
-        WriteNumber(writer, "offsetY", line.offsetY);
-        WriteKey(writer, "parts");
-        writer.StartArray();
-        for (double part : line.parts)
-            writer.Double(part);
-        writer.EndArray();
-        writer.EndObject();
+private:
+    void Value(fieldkind::Flag, bool flag) { writer_.Bool(flag); }
+    void Value(fieldkind::Whole, Int64 number) { writer_.Int64(number); }
+    template <AttributeType type>
+    void Value(fieldkind::IndexOf<type>, Int32 index)
+    {
+        Value(fieldkind::Whole{}, index);
     }
-    writer.EndArray();
-}
-
-void WriteFields(JsonWriter& writer, const CompositeFields& fields)
-{
-    WriteNumber(writer, "totalThickness", fields.totalThickness);
-    WriteWhole(writer, "skinCount", fields.skinCount);
-    WriteKey(writer, "skins");
-    writer.StartArray();
-    for (const CompositeSkin& skin : fields.skins) {
-        writer.StartObject();
-        WriteWhole(writer, "buildingMaterial", skin.buildingMaterial);
-        WriteWhole(writer, "framePen", skin.framePen);
-        WriteWhole(writer, "flags", skin.flags);
-        WriteNumber(writer, "thickness", skin.thickness);
-        writer.EndObject();
+    template <AttributeType type>
+    void Value(fieldkind::IndexOrNone<type>, Int32 index)
+    {
+        Value(fieldkind::Whole{}, index);
     }
-    writer.EndArray();
-    WriteKey(writer, "lines");
-    writer.StartArray();
-    for (const CompositeLine& line : fields.lines) {
-        writer.StartObject();
-        WriteWhole(writer, "lineType", line.lineType);
-        WriteWhole(writer, "pen", line.pen);
-        writer.EndObject();
+    void Value(fieldkind::Real, double number) { writer_.Double(number); }
+    void Value(fieldkind::Text, const std::string& text) { WriteString(writer_, text); }
+    void Value(fieldkind::Rgb, const Colour& colour)
+    {
+        writer_.StartArray();
+        writer_.Double(colour.red);
+        writer_.Double(colour.green);
+        writer_.Double(colour.blue);
+        writer_.EndArray();
     }
-    writer.EndArray();
-}
-
-void WriteFields(JsonWriter& writer, const SurfaceFields& fields)
-{
-    WriteWhole(writer, "surfaceType", fields.surfaceType);
-    WriteWhole(writer, "ambientPercent", fields.ambientPercent);
-    WriteWhole(writer, "diffusePercent", fields.diffusePercent);
-    WriteWhole(writer, "specularPercent", fields.specularPercent);
-    WriteWhole(writer, "transparencyPercent", fields.transparencyPercent);
-    WriteKey(writer, "colour");
-    writer.StartArray();
-    writer.Double(fields.colour.red);
-    writer.Double(fields.colour.green);
-    writer.Double(fields.colour.blue);
-    writer.EndArray();
-    WriteWhole(writer, "shine", fields.shine);
-    WriteWhole(writer, "transparencyAttenuation", fields.transparencyAttenuation);
-    WriteWhole(writer, "emissionAttenuation", fields.emissionAttenuation);
-    WriteColour(writer, "specularColour", fields.specularColour);
-    WriteColour(writer, "emissionColour", fields.emissionColour);
-    WriteWhole(writer, "vectorialFill", fields.vectorialFill);
-    WriteWhole(writer, "fillPen", fields.fillPen);
-    WriteMember(writer, "textureFile", fields.texture.file);
-    WriteFlag(writer, "textureFileIsLibraryPart", fields.texture.fileIsLibraryPart);
-    WriteMember(writer, "textureName", fields.texture.name);
-    WriteWhole(writer, "textureStatus", fields.texture.status);
-    WriteNumber(writer, "textureXSize", fields.texture.xSize);
-    WriteNumber(writer, "textureYSize", fields.texture.ySize);
-    WriteNumber(writer, "textureRotation", fields.texture.rotation);
-    // Written only when set, so that files of surfaces without them stay as they were.
-    if (fields.texture.statusFlags != 0)
-        WriteWhole(writer, "textureStatusFlags", fields.texture.statusFlags);
-}
-
-void WriteFields(JsonWriter& writer, const ProfileFields& fields)
-{
-    WriteFlag(writer, "usableAsWall", fields.usableAsWall);
-    WriteFlag(writer, "usableAsBeam", fields.usableAsBeam);
-    WriteFlag(writer, "usableAsColumn", fields.usableAsColumn);
-    WriteFlag(writer, "usableAsHandrail", fields.usableAsHandrail);
-    WriteFlag(writer, "usableAsOpeningFrame", fields.usableAsOpeningFrame);
-    WriteKey(writer, "hatches");
-    writer.StartArray();
-    for (const ProfileHatch& hatch : fields.hatches) {
-        writer.StartObject();
-        WriteWhole(writer, "buildingMaterial", hatch.buildingMaterial);
-        WriteWhole(writer, "fillPen", hatch.fillPen);
-        WriteWhole(writer, "fillBackgroundPen", hatch.fillBackgroundPen);
-        WriteWhole(writer, "contourPen", hatch.contourPen);
-        WriteFlag(writer, "coreSkin", hatch.coreSkin);
-        WriteKey(writer, "contour");
-        writer.StartArray();
-        for (const Point& point : hatch.contour)
-            WritePoint(writer, point);
-        writer.EndArray();
-        // Written only when there are any, so that files of outlines alone stay as they were.
-        if (!hatch.arcs.empty()) {
-            WriteKey(writer, "arcs");
-            writer.StartArray();
-            for (const ProfileArc& arc : hatch.arcs) {
-                writer.StartObject();
-                WriteWhole(writer, "begin", arc.begin);
-                WriteWhole(writer, "end", arc.end);
-                WriteNumber(writer, "angle", arc.angle);
-                writer.EndObject();
-            }
-            writer.EndArray();
+    void Value(fieldkind::XY, const Point& point)
+    {
+        writer_.StartArray();
+        writer_.Double(point.x);
+        writer_.Double(point.y);
+        writer_.EndArray();
+    }
+    void Value(fieldkind::Points, const std::vector<Point>& points)
+    {
+        writer_.StartArray();
+        for (const Point& point : points)
+            Value(fieldkind::XY{}, point);
+        writer_.EndArray();
+    }
+    void Value(fieldkind::BitPattern, const std::array<UInt8, 8>& rows)
+    {
+        writer_.StartArray();
+        for (UInt8 row : rows)
+            writer_.Uint(row);
+        writer_.EndArray();
+    }
+    void Value(fieldkind::Parts, const std::vector<double>& parts)
+    {
+        writer_.StartArray();
+        for (double part : parts)
+            writer_.Double(part);
+        writer_.EndArray();
+    }
+    template <typename Record>
+    void Value(fieldkind::Records, const std::vector<Record>& records)
+    {
+        writer_.StartArray();
+        for (const Record& record : records) {
+            writer_.StartObject();
+            VisitFields(record, *this);
+            writer_.EndObject();
         }
-        if (!hatch.contourEnds.empty()) {
-            WriteKey(writer, "contourEnds");
-            writer.StartArray();
-            for (const Int32 end : hatch.contourEnds)
-                writer.Int(end);
-            writer.EndArray();
-        }
-        writer.EndObject();
+        writer_.EndArray();
     }
-    writer.EndArray();
-    WriteKey(writer, "imageLines");
-    writer.StartArray();
-    for (const ProfileLine& line : fields.lines) {
-        writer.StartObject();
-        WriteKey(writer, "begin");
-        WritePoint(writer, line.begin);
-        WriteKey(writer, "end");
-        WritePoint(writer, line.end);
-        WriteWhole(writer, "pen", line.pen);
-        WriteWhole(writer, "lineType", line.lineType);
-        writer.EndObject();
+    void Value(fieldkind::ContourArcs, const std::vector<ProfileArc>& arcs) { Value(fieldkind::Records{}, arcs); }
+    void Value(fieldkind::ContourEnds, const std::vector<Int32>& ends)
+    {
+        writer_.StartArray();
+        for (const Int32 end : ends)
+            writer_.Int(end);
+        writer_.EndArray();
     }
-    writer.EndArray();
-}
 
-void WriteFields(JsonWriter& writer, const BuildingMaterialFields& fields)
-{
-    WriteMember(writer, "id", fields.id);
-    WriteMember(writer, "manufacturer", fields.manufacturer);
-    WriteMember(writer, "description", fields.description);
-    WriteWhole(writer, "connectionPriority", fields.connectionPriority);
-    WriteWhole(writer, "cutFill", fields.cutFill);
-    WriteWhole(writer, "cutFillPen", fields.cutFillPen);
-    WriteWhole(writer, "cutFillBackgroundPen", fields.cutFillBackgroundPen);
-    WriteWhole(writer, "cutSurface", fields.cutSurface);
-    WriteWhole(writer, "cutSurfaceSetting", fields.cutSurfaceSetting);
-    WriteNumber(writer, "thermalConductivity", fields.thermalConductivity);
-    WriteNumber(writer, "density", fields.density);
-    WriteNumber(writer, "heatCapacity", fields.heatCapacity);
-    WriteNumber(writer, "embodiedEnergy", fields.embodiedEnergy);
-    WriteNumber(writer, "embodiedCarbon", fields.embodiedCarbon);
-    WriteFlag(writer, "physicalPropertiesSet", fields.physicalPropertiesSet);
-    WriteFlag(writer, "physicalPropertiesLocked", fields.physicalPropertiesLocked);
-}
+    JsonWriter& writer_;
+};
 
 void WriteAttribute(JsonWriter& writer, AttributeType type, const Attribute& attribute)
 {
@@ -484,15 +350,9 @@ void WriteAttribute(JsonWriter& writer, AttributeType type, const Attribute& att
     }
     if (attribute.definitionUnreadable)
         WriteFlag(writer, "definitionUnreadable", true);
-    switch (type) {
-        case AttributeType::Layer: WriteFields(writer, FieldsOf<LayerFields>(attribute)); break;
-        case AttributeType::LineType: WriteFields(writer, FieldsOf<LineTypeFields>(attribute)); break;
-        case AttributeType::Fill: WriteFields(writer, FieldsOf<FillFields>(attribute)); break;
-        case AttributeType::Composite: WriteFields(writer, FieldsOf<CompositeFields>(attribute)); break;
-        case AttributeType::Surface: WriteFields(writer, FieldsOf<SurfaceFields>(attribute)); break;
-        case AttributeType::Profile: WriteFields(writer, FieldsOf<ProfileFields>(attribute)); break;
-        case AttributeType::BuildingMaterial: WriteFields(writer, FieldsOf<BuildingMaterialFields>(attribute)); break;
-    }
+    WithFieldsOf(type, [&](auto fieldsType) {
+        return VisitFields(FieldsOf<typename decltype(fieldsType)::type>(attribute), FieldWriter(writer));
+    });
     if (!attribute.classificationItems.empty()) {
         WriteKey(writer, "classificationItems");
         writer.StartArray();
