@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AttributeFieldList.hpp"
 #include "BM/Memory.hpp"
 #include "PropertyRecords.hpp"
 #include "ProfileVectorImage.hpp"
@@ -580,76 +581,56 @@ bool LiesInALibrary(const Project& project, const std::string& path)
 
 // Whether every real of the fields is a number a project can hold: a real host stores no infinity and
 // no NaN, and the project file could not be written with one.
-bool Finite(double value)
-{
-    return std::isfinite(value);
-}
-
-bool Finite(const Colour& colour)
-{
-    return Finite(colour.red) && Finite(colour.green) && Finite(colour.blue);
-}
-
-bool Finite(const Point& point)
-{
-    return Finite(point.x) && Finite(point.y);
-}
-
-template <typename Item, typename Predicate>
-bool AllOf(const std::vector<Item>& items, Predicate predicate)
-{
-    return std::all_of(items.begin(), items.end(), predicate);
-}
+struct FiniteReals {
+    template <typename Written>
+    bool operator()(fieldkind::Real, const char*, double number, Written) const
+    {
+        return std::isfinite(number);
+    }
+    template <typename Written>
+    bool operator()(fieldkind::Rgb, const char*, const Colour& colour, Written) const
+    {
+        return std::isfinite(colour.red) && std::isfinite(colour.green) && std::isfinite(colour.blue);
+    }
+    template <typename Written>
+    bool operator()(fieldkind::XY, const char*, const Point& point, Written) const
+    {
+        return std::isfinite(point.x) && std::isfinite(point.y);
+    }
+    template <typename Written>
+    bool operator()(fieldkind::Points, const char* member, const std::vector<Point>& points, Written written) const
+    {
+        return std::all_of(points.begin(), points.end(),
+                           [&](const Point& point) { return (*this)(fieldkind::XY{}, member, point, written); });
+    }
+    template <typename Written>
+    bool operator()(fieldkind::Parts, const char*, const std::vector<double>& parts, Written) const
+    {
+        return std::all_of(parts.begin(), parts.end(), [](double part) { return std::isfinite(part); });
+    }
+    template <typename Record, typename Written>
+    bool operator()(fieldkind::Records, const char*, const std::vector<Record>& records, Written) const
+    {
+        return std::all_of(records.begin(), records.end(),
+                           [this](const Record& record) { return VisitFields(record, *this); });
+    }
+    template <typename Written>
+    bool operator()(fieldkind::ContourArcs, const char* member, const std::vector<ProfileArc>& arcs,
+                    Written written) const
+    {
+        return (*this)(fieldkind::Records{}, member, arcs, written);
+    }
+    // The other kinds hold no real.
+    template <typename Kind, typename Field, typename Written>
+    bool operator()(Kind, const char*, const Field&, Written) const
+    {
+        return true;
+    }
+};
 
 bool HoldsOnlyFiniteReals(const AttributeFields& fields)
 {
-    struct Check {
-        bool operator()(const LayerFields&) const { return true; }
-        bool operator()(const LineTypeFields& f) const
-        {
-            return Finite(f.period) && Finite(f.defineScale) && Finite(f.height) &&
-                   AllOf(f.dashItems, [](const DashItem& d) { return Finite(d.dash) && Finite(d.gap); }) &&
-                   AllOf(f.lineItems, [](const LineItem& l) {
-                       return Finite(l.centreOffset) && Finite(l.length) && Finite(l.beginX) && Finite(l.beginY) &&
-                              Finite(l.endX) && Finite(l.endY) && Finite(l.radius) && Finite(l.beginAngle) &&
-                              Finite(l.endAngle);
-                   });
-        }
-        bool operator()(const FillFields& f) const
-        {
-            return Finite(f.xSpacing) && Finite(f.ySpacing) && Finite(f.angle) &&
-                   AllOf(f.lines, [](const FillLine& l) {
-                       return Finite(l.spacing) && Finite(l.direction) && Finite(l.offsetAlongLine) &&
-                              Finite(l.offsetX) && Finite(l.offsetY) &&
-                              AllOf(l.parts, [](double part) { return Finite(part); });
-                   });
-        }
-        bool operator()(const CompositeFields& f) const
-        {
-            return Finite(f.totalThickness) &&
-                   AllOf(f.skins, [](const CompositeSkin& skin) { return Finite(skin.thickness); });
-        }
-        bool operator()(const SurfaceFields& f) const
-        {
-            return Finite(f.colour) && Finite(f.specularColour) && Finite(f.emissionColour) &&
-                   Finite(f.texture.xSize) && Finite(f.texture.ySize) && Finite(f.texture.rotation);
-        }
-        bool operator()(const ProfileFields& f) const
-        {
-            return AllOf(f.hatches,
-                         [](const ProfileHatch& h) {
-                             return AllOf(h.contour, [](const Point& p) { return Finite(p); }) &&
-                                    AllOf(h.arcs, [](const ProfileArc& a) { return Finite(a.angle); });
-                         }) &&
-                   AllOf(f.lines, [](const ProfileLine& l) { return Finite(l.begin) && Finite(l.end); });
-        }
-        bool operator()(const BuildingMaterialFields& f) const
-        {
-            return Finite(f.thermalConductivity) && Finite(f.density) && Finite(f.heatCapacity) &&
-                   Finite(f.embodiedEnergy) && Finite(f.embodiedCarbon);
-        }
-    };
-    return std::visit(Check{}, fields);
+    return std::visit([](const auto& typed) { return VisitFields(typed, FiniteReals{}); }, fields);
 }
 
 }  // namespace
