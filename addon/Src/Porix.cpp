@@ -11,8 +11,8 @@
 #include "DG/Alert.hpp"
 #include "Importer.hpp"
 #include "RS/Resources.hpp"
+#include "Updater.hpp"
 #include "generic/Interface.hpp"
-#include "generic/Updater.hpp"
 #include "utils/BrowserUtils.hpp"
 #include "utils/IOUtils.hpp"
 
