@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "BoundSupportLibrary.hpp"
+#include "LibpartSettings.hpp"
 #include "TestSupport.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
-#include "generic/LibpartSettings.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "generic/LibpartSettings.hpp"
+#include "LibpartSettings.hpp"
 
 #include <cstring>
 #include <exception>
