@@ -14,6 +14,7 @@
 #include "TestSupport.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
+#include "libpart/ObjectData.hpp"
 
 namespace {
 
