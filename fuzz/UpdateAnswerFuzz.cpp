@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "generic/Updater.hpp"
+#include "Updater.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "BM/Memory.hpp"
+#include "BrowserUtils.hpp"
 #include "DG/Alert.hpp"
 #include "Importer.hpp"
 #include "RS/Resources.hpp"
+#include "Updater.hpp"
 #include "generic/Interface.hpp"
-#include "generic/Updater.hpp"
-#include "utils/BrowserUtils.hpp"
 #include "utils/IOUtils.hpp"
 
 namespace {

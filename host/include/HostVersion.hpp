@@ -18,6 +18,9 @@ constexpr int HostVersion = HOST_VERSION;
 #define HOST_HAS_ELEM_TYPE_RECORD (HOST_VERSION >= 26)
 // Hosts 26 and 27 sort attributes into attribute folders.
 #define HOST_HAS_ATTRIBUTE_FOLDERS (HOST_VERSION >= 26)
+// Host 27 files line types and fills in attribute folders too; host 26 only layers, composites,
+// surfaces, building materials and profiles.
+#define HOST_HAS_LINETYPE_AND_FILL_FOLDERS (HOST_VERSION >= 27)
 // Hosts 26 and 27 delete several attributes by a list of indexes; older hosts by a host memory block.
 #define HOST_HAS_INDEX_LIST_DELETION (HOST_VERSION >= 26)
 // Host 27 holds an attribute index in a class of its own, and pens are no attribute type there.

@@ -97,12 +97,12 @@ constexpr QuerySet<Layer> Layers{
     [](AttributeData<GS::Array<Layer>>& data, const IconProps*) { return GetLayersWithFolders(data); },
 };
 constexpr QuerySet<Linetype> Linetypes{
-    "lineTypes",  HOST_VERSION >= 27, [] { return Linetype(API_LinetypeType{}); },
-    &GetLinetype, &GetLinetypes,      &GetLinetypesWithFolders,
+    "lineTypes",  HostVersion >= 27, [] { return Linetype(API_LinetypeType{}); },
+    &GetLinetype, &GetLinetypes,     &GetLinetypesWithFolders,
 };
 constexpr QuerySet<Filltype> Filltypes{
-    "fills",      HOST_VERSION >= 27, [] { return Filltype(API_FilltypeType{}, nullptr); },
-    &GetFilltype, &GetFilltypes,      &GetFilltypesWithFolders,
+    "fills",      HostVersion >= 27, [] { return Filltype(API_FilltypeType{}, nullptr); },
+    &GetFilltype, &GetFilltypes,     &GetFilltypesWithFolders,
 };
 constexpr QuerySet<Composite> Composites{
     "composites",   HOST_HAS_ATTRIBUTE_FOLDERS, [] { return Composite(API_CompWallType{}); }, &GetComposite,

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "BrowserUtils.hpp"
 #include "HostPlatform.hpp"
 #include "HostRuntime.hpp"
 #include "TestSupport.hpp"
-#include "utils/BrowserUtils.hpp"
 
 namespace {
 

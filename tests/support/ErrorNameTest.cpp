@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "HostUtils.hpp"
 #include "HostVersion.hpp"
 #include "TestSupport.hpp"
-#include "generic/HostUtils.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "BoundSupportLibrary.hpp"
 #include "HostMemory.hpp"
 #include "HostTestSupport.hpp"
-#include "generic/HostUtils.hpp"
+#include "HostUtils.hpp"
 
 namespace {
 

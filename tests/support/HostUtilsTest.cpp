@@ -11,9 +11,9 @@
 
 #include "BM/Memory.hpp"
 #include "BoundSupportLibrary.hpp"
+#include "HostUtils.hpp"
 #include "TestSupport.hpp"
 #include "generic/Attribute.hpp"
-#include "generic/HostUtils.hpp"
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "BoundSupportLibrary.hpp"
+#include "LibpartSettings.hpp"
 #include "TestSupport.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
-#include "generic/LibpartSettings.hpp"
+#include "libpart/ObjectData.hpp"
 
 namespace {
 

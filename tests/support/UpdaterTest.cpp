@@ -16,7 +16,7 @@
 
 #include "TestServer.hpp"
 #include "TestSupport.hpp"
-#include "generic/Updater.hpp"
+#include "Updater.hpp"
 
 namespace {
 

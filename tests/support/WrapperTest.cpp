@@ -11,11 +11,11 @@
 
 #include "BoundSupportLibrary.hpp"
 #include "HostBinding.hpp"
+#include "HostUtils.hpp"
 #include "Simulator.hpp"
 #include "TestSupport.hpp"
 #include "generic/Element.hpp"
 #include "generic/Environment.hpp"
-#include "generic/HostUtils.hpp"
 #include "generic/Interface.hpp"
 #include "generic/LibraryManager.hpp"
 #include "generic/LibraryPart.hpp"

@@ -270,10 +270,6 @@ GSErrCode GetAllWithFolders(API_AttrTypeID type, [[maybe_unused]] bool withFolde
     return NoError;
 }
 
-// Host 26 files layers, composites, surfaces, building materials and profiles in folders; host 27
-// line types and fills too.
-constexpr bool FoldersOfAllTypes = HOST_VERSION >= 27;
-
 }  // namespace
 
 GSErrCode GetLayer(const API_Guid& guid, Layer& layer)
@@ -356,13 +352,13 @@ GSErrCode GetLayersWithFolders(AttributeData<GS::Array<Layer>>& data)
 GSErrCode GetLinetypesWithFolders(AttributeData<GS::Array<Linetype>>& data,
                                   const GS::Array<AttributeIconProp>* iconProps)
 {
-    return GetAllWithFolders(API_LinetypeID, FoldersOfAllTypes, data, iconProps);
+    return GetAllWithFolders(API_LinetypeID, HOST_HAS_LINETYPE_AND_FILL_FOLDERS, data, iconProps);
 }
 
 GSErrCode GetFilltypesWithFolders(AttributeData<GS::Array<Filltype>>& data,
                                   const GS::Array<AttributeIconProp>* iconProps)
 {
-    return GetAllWithFolders(API_FilltypeID, FoldersOfAllTypes, data, iconProps);
+    return GetAllWithFolders(API_FilltypeID, HOST_HAS_LINETYPE_AND_FILL_FOLDERS, data, iconProps);
 }
 
 GSErrCode GetCompositesWithFolders(AttributeData<GS::Array<Composite>>& data,

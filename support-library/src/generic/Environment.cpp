@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "generic/HostUtils.hpp"
+#include "HostUtils.hpp"
 
 namespace ulbar::Environment {
 

@@ -5,7 +5,7 @@
 
 #include "CH.hpp"
 #include "GS/Guid.hpp"
-#include "generic/HostUtils.hpp"
+#include "HostUtils.hpp"
 
 namespace ulbar::GuidUtils {
 

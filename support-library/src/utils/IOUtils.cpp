@@ -9,9 +9,9 @@
 #include "ACAPI.hpp"
 #include "BM/Memory.hpp"
 #include "GS/Debug.hpp"
+#include "HostUtils.hpp"
 #include "IO/File.hpp"
 #include "IO/Folder.hpp"
-#include "generic/HostUtils.hpp"
 #include "utils/FolderManager.hpp"
 
 namespace ulbar {

@@ -1,4 +1,4 @@
-#include "utils/BrowserUtils.hpp"
+#include "BrowserUtils.hpp"
 
 #include "CoreFoundation/CoreFoundation.hpp"
 #include "CoreServices/LaunchServices.hpp"

@@ -1,4 +1,4 @@
-#include "generic/HostUtils.hpp"
+#include "HostUtils.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,31 +1,14 @@
-#include "generic/LibpartSettings.hpp"
+#include "LibpartSettings.hpp"
 
 #include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <utility>
 
 #include "generic/Element.hpp"
 #include "generic/Environment.hpp"
 #include "generic/Interface.hpp"
 #include "generic/LibraryManager.hpp"
 #include "generic/LibraryPart.hpp"
-
-UL_AddParT::~UL_AddParT()
-{
-    ACAPI_DisposeAddParHdl(&handle);
-}
-
-ObjectData::ObjectData(API_Element objectElement, std::shared_ptr<UL_AddParT> sharedParameters)
-    : element(objectElement), parameters(std::move(sharedParameters))
-{
-}
-
-ObjectData::ObjectData(API_ObjectSettingsPars& settings)
-    : element(settings.element), parameters(std::make_shared<UL_AddParT>(settings.addPars))
-{
-    settings.addPars = nullptr;
-}
 
 namespace ulbar {
 

@@ -1,4 +1,4 @@
-#include "generic/Updater.hpp"
+#include "Updater.hpp"
 
 #include <cstdio>
 #include <tuple>
