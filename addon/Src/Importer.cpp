@@ -882,7 +882,8 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
 
     buildingMaterial.cutFillPen = NearestPen(material, pens, buildingMaterial.cutFillPen);
     // Without a brand and a texture size there is nothing to name or size a surface by.
-    if (const std::optional<TextureSize> textureSize = TextureSizeOf(material); material.brand != nullptr && textureSize)
+    if (const std::optional<TextureSize> textureSize = TextureSizeOf(material);
+        material.brand != nullptr && textureSize)
         buildingMaterial.cutSurface = Surface(name, *material.brand, *textureSize);
 
     GSErrCode error = NoError;

@@ -336,7 +336,7 @@ void TimeSplit::Start()
 {
     samples[0] = 0;
     samples[1] = 0;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &TakeSample;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);

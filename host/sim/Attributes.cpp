@@ -108,7 +108,6 @@ void CopyUniText(const std::string& text, GS::UniChar* field, std::size_t capaci
     field[length] = 0;
 }
 
-
 // ---- Records out ----
 
 void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* record)
@@ -523,7 +522,6 @@ const ClassificationSystem* SystemOfItem(const Project& project, const GS::Guid&
     return nullptr;
 }
 
-
 // ---- Folders ----
 
 bool StartsWith(const std::vector<std::string>& path, const std::vector<std::string>& prefix)
@@ -617,8 +615,7 @@ bool HoldsOnlyFiniteReals(const AttributeFields& fields)
         }
         bool operator()(const FillFields& f) const
         {
-            return Finite(f.xSpacing) && Finite(f.ySpacing) && Finite(f.angle) &&
-                   AllOf(f.lines, [](const FillLine& l) {
+            return Finite(f.xSpacing) && Finite(f.ySpacing) && Finite(f.angle) && AllOf(f.lines, [](const FillLine& l) {
                        return Finite(l.spacing) && Finite(l.direction) && Finite(l.offsetAlongLine) &&
                               Finite(l.offsetX) && Finite(l.offsetY) &&
                               AllOf(l.parts, [](double part) { return Finite(part); });
@@ -1046,7 +1043,8 @@ Host::DefinitionPlace* Host::FindDefinition(const GS::Guid& guid)
     definitionPlaces_.clear();
     for (std::size_t group = 0; group < groups.size(); ++group)
         for (std::size_t position = 0; position < groups[group].definitions.size(); ++position)
-            definitionPlaces_.try_emplace(groups[group].definitions[position].guid, DefinitionPlace{group, position, {}});
+            definitionPlaces_.try_emplace(groups[group].definitions[position].guid,
+                                          DefinitionPlace{group, position, {}});
     definitionsDirty_ = false;
     const auto found = definitionPlaces_.find(guid);
     return holds(found) ? &found->second : nullptr;

@@ -190,7 +190,6 @@ bool IsUtf8(const char* text, rapidjson::SizeType length)
     return true;
 }
 
-
 // A pretty writer that knows the place of each value it writes ("attributes.surfaces[3].textureYSize",
 // as the reader names places), so that a value JSON cannot hold (a real that is no finite number,
 // text that is not UTF-8) becomes a reason instead of a file that does not parse.
@@ -917,8 +916,8 @@ private:
         if (found == object.MemberEnd())
             return true;
         if (!found->value.IsUint64())
-            return Fail(Member(where, name), "must be a whole number from 0 to " +
-                                                 std::to_string(std::numeric_limits<UInt64>::max()));
+            return Fail(Member(where, name),
+                        "must be a whole number from 0 to " + std::to_string(std::numeric_limits<UInt64>::max()));
         *number = found->value.GetUint64();
         return true;
     }
@@ -1927,7 +1926,8 @@ std::vector<AttributeReference> AttributeReferences(const Project& project)
         if (found == project.attributes.end())
             return;
         for (std::size_t i = 0; i < found->second.size(); ++i)
-            add(found->second[i], Element(Member("attributes", NameOf(type).c_str()), static_cast<rapidjson::SizeType>(i)));
+            add(found->second[i],
+                Element(Member("attributes", NameOf(type).c_str()), static_cast<rapidjson::SizeType>(i)));
     };
     const auto name = [&](AttributeType type, Int32 index, bool optional, const std::string& where) {
         references.push_back({type, index, optional, where});

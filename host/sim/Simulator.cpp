@@ -107,7 +107,8 @@ void Host::EndForExit()
         std::unordered_map<GS::Guid, DefinitionPlace> definitionPlaces;
     };
     static std::vector<Left*>* const left = new std::vector<Left*>;
-    left->push_back(new Left{std::move(project_), std::move(undoSteps_), std::move(index_), std::move(definitionPlaces_)});
+    left->push_back(
+        new Left{std::move(project_), std::move(undoSteps_), std::move(index_), std::move(definitionPlaces_)});
     project_ = Project();
     undoSteps_.clear();
     index_ = ProjectIndex();
