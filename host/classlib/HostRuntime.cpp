@@ -407,7 +407,7 @@ void JournalEvent(JournalEntry::Kind kind, const std::string& name, const std::s
     entry.kind = kind;
     entry.name = name;
     entry.text = text;
-    TheJournal().Add(std::move(entry));
+    TheJournal().Add(entry);
 }
 
 }  // namespace host

@@ -61,6 +61,7 @@ private:
 std::vector<std::string> ToUtf8(const std::vector<GS::UniString>& texts)
 {
     std::vector<std::string> result;
+    result.reserve(texts.size());
     for (const GS::UniString& text : texts)
         result.push_back(text.ToUtf8());
     return result;
@@ -140,7 +141,7 @@ std::string Host::MakeFolder(const std::string& given, const char* pattern, cons
         return path;
     }
     const fs::path absolute = fs::absolute(given, error);
-    const std::string folder = (error ? fs::path(given) : absolute).lexically_normal().string();
+    std::string folder = (error ? fs::path(given) : absolute).lexically_normal().string();
     error.clear();
     fs::create_directories(folder, error);
     if (!error && !fs::is_directory(folder, error) && !error)
