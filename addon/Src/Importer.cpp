@@ -696,13 +696,13 @@ API_AttributeIndex Surface(const std::string& name, const GS::UniString& brand, 
         return surface.header.index;
     }
 
-    API_AttributeIndex fill = ulbar::CreateAttributeIndex(0);
 #if HOST_HAS_ATTRIBUTE_FOLDERS
+    API_AttributeIndex fill = ulbar::CreateAttributeIndex(0);
     API_AttributeFolder fillFolder;
     if (CreateAttributeFolder(brand, API_FilltypeID, fillFolder) == NoError)
         fill = HatchFill(brand, width, height, &fillFolder);
 #else
-    fill = HatchFill(brand, width, height, nullptr);
+    const API_AttributeIndex fill = HatchFill(brand, width, height, nullptr);
 #endif
     surface.material.vectorialFill = fill;
 

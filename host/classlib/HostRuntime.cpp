@@ -22,6 +22,7 @@ char* PutText(char* at, const std::string& text)
 {
     const auto length = static_cast<std::uint32_t>(text.size());
     std::memcpy(at, &length, sizeof length);
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a counted text, which has no terminator
     std::memcpy(at + sizeof length, text.data(), text.size());
     return at + sizeof length + text.size();
 }

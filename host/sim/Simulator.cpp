@@ -426,7 +426,9 @@ GSErrCode Host::WriteReport(const char* format, Int32 withDialog, va_list argume
     va_copy(measure, arguments);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    // The format is the add-on's, as the report call takes it.
+    // The format is the add-on's, as the report call takes it. (The analyzer does not see that
+    // va_copy of a va_list parameter initialises the copy.)
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     const int length = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     if (length < 0)
