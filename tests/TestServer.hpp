@@ -35,9 +35,9 @@ public:
     struct Answer {
         int status = 200;
         std::string body;
-        std::string redirectTo;  // for a 302: a path on this server, or a whole address
+        std::string redirectTo;                       // for a 302: a path on this server, or a whole address
         std::optional<Stream> stream = std::nullopt;  // in place of `body`
-        std::chrono::milliseconds delay{0};            // how long the server thinks before it answers
+        std::chrono::milliseconds delay{0};           // how long the server thinks before it answers
     };
 
     // Port 0: an ephemeral port on 127.0.0.1.
@@ -137,10 +137,10 @@ private:
         const auto provide = [this, stream](std::size_t offset, httplib::DataSink& sink) {
             static constexpr std::size_t pieceLength = 64 * 1024;
             const std::size_t fillerEnd = stream.head.size() + stream.length;
-            const std::string piece =
-                offset < stream.head.size() ? stream.head.substr(offset)
-                : offset < fillerEnd        ? std::string(std::min(pieceLength, fillerEnd - offset), stream.byte)
-                                            : stream.tail.substr(offset - fillerEnd);
+            const std::string piece = offset < stream.head.size() ? stream.head.substr(offset)
+                                      : offset < fillerEnd
+                                          ? std::string(std::min(pieceLength, fillerEnd - offset), stream.byte)
+                                          : stream.tail.substr(offset - fillerEnd);
             if (!piece.empty() && !sink.write(piece.data(), piece.size()))
                 return false;
             streamed_ += piece.size();
@@ -149,10 +149,9 @@ private:
             return true;
         };
         if (stream.announced)
-            response.set_content_provider(stream.Size(), "application/json",
-                                          [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                              return provide(offset, sink);
-                                          });
+            response.set_content_provider(
+                stream.Size(), "application/json",
+                [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) { return provide(offset, sink); });
         else
             response.set_chunked_content_provider("application/json", provide);
     }

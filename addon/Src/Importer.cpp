@@ -262,7 +262,7 @@ bool EnsurePropertyGroup(API_PropertyGroup* group)
     return true;
 }
 
-API_PropertyDefinition CreatePropertyDefinition(API_PropertyGroup group, GS::UniString name)
+API_PropertyDefinition CreatePropertyDefinition(const API_PropertyGroup& group, GS::UniString name)
 {
     API_PropertyDefinition definition;
     definition.guid = APINULLGuid;
@@ -272,11 +272,11 @@ API_PropertyDefinition CreatePropertyDefinition(API_PropertyGroup group, GS::Uni
 }
 
 // A single value of `valueType`, measured as `measureType`, whose default is `defaultValue`.
-API_PropertyDefinition CreateSingleValueDefinition(API_PropertyGroup group, GS::UniString name,
+API_PropertyDefinition CreateSingleValueDefinition(const API_PropertyGroup& group, GS::UniString name,
                                                    GS::Array<API_Guid> availability, API_VariantType valueType,
                                                    API_PropertyMeasureType measureType, API_Variant defaultValue)
 {
-    API_PropertyDefinition definition = CreatePropertyDefinition(std::move(group), std::move(name));
+    API_PropertyDefinition definition = CreatePropertyDefinition(group, std::move(name));
     definition.collectionType = API_PropertySingleCollectionType;
     definition.valueType = valueType;
     definition.measureType = measureType;
@@ -301,29 +301,28 @@ API_Variant RealVariant(double value)
     return variant;
 }
 
-API_PropertyDefinition CreateStringPropertyDefinition(API_PropertyGroup group, GS::UniString name,
+API_PropertyDefinition CreateStringPropertyDefinition(const API_PropertyGroup& group, GS::UniString name,
                                                       GS::Array<API_Guid> availability)
 {
-    return CreateSingleValueDefinition(std::move(group), std::move(name), std::move(availability),
-                                       API_PropertyStringValueType, API_PropertyDefaultMeasureType,
-                                       TextVariant(GS::UniString()));
+    return CreateSingleValueDefinition(group, std::move(name), std::move(availability), API_PropertyStringValueType,
+                                       API_PropertyDefaultMeasureType, TextVariant(GS::UniString()));
 }
 
-API_PropertyDefinition CreateDoublePropertyDefinition(API_PropertyGroup group, GS::UniString name,
+API_PropertyDefinition CreateDoublePropertyDefinition(const API_PropertyGroup& group, GS::UniString name,
                                                       GS::Array<API_Guid> availability)
 {
-    return CreateSingleValueDefinition(std::move(group), std::move(name), std::move(availability),
-                                       API_PropertyRealValueType, API_PropertyDefaultMeasureType, RealVariant(0.0));
+    return CreateSingleValueDefinition(group, std::move(name), std::move(availability), API_PropertyRealValueType,
+                                       API_PropertyDefaultMeasureType, RealVariant(0.0));
 }
 
-API_PropertyDefinition CreateLengthPropertyDefinition(API_PropertyGroup group, GS::UniString name,
+API_PropertyDefinition CreateLengthPropertyDefinition(const API_PropertyGroup& group, GS::UniString name,
                                                       GS::Array<API_Guid> availability)
 {
-    return CreateSingleValueDefinition(std::move(group), std::move(name), std::move(availability),
-                                       API_PropertyRealValueType, API_PropertyLengthMeasureType, RealVariant(0.0));
+    return CreateSingleValueDefinition(group, std::move(name), std::move(availability), API_PropertyRealValueType,
+                                       API_PropertyLengthMeasureType, RealVariant(0.0));
 }
 
-using DefinitionCreator = API_PropertyDefinition (*)(API_PropertyGroup, GS::UniString, GS::Array<API_Guid>);
+using DefinitionCreator = API_PropertyDefinition (*)(const API_PropertyGroup&, GS::UniString, GS::Array<API_Guid>);
 
 // The brands whose building materials offer a definition.
 enum class Offered { ToAllBrands, ToKeltoAndMarlo };
@@ -882,7 +881,8 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
 
     buildingMaterial.cutFillPen = NearestPen(material, pens, buildingMaterial.cutFillPen);
     // Without a brand and a texture size there is nothing to name or size a surface by.
-    if (const std::optional<TextureSize> textureSize = TextureSizeOf(material); material.brand != nullptr && textureSize)
+    if (const std::optional<TextureSize> textureSize = TextureSizeOf(material);
+        material.brand != nullptr && textureSize)
         buildingMaterial.cutSurface = Surface(name, *material.brand, *textureSize);
 
     GSErrCode error = NoError;
@@ -1169,7 +1169,7 @@ void SetIfSet(GS::UniString*& target, const GS::UniString* source)
 }
 
 #if HOST_HAS_ATTRIBUTE_FOLDERS
-GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_AttributeFolder& result)
+GSErrCode CreateAttributeFolder(const GS::UniString& name, API_AttrTypeID type, API_AttributeFolder& result)
 {
     result = API_AttributeFolder();
     result.typeID = type;

@@ -69,7 +69,7 @@ void SetIfSet(GS::UniString*& target, const GS::UniString* source);
 #if HOST_HAS_ATTRIBUTE_FOLDERS
 // The add-on's folder "Porix" at the top of the attribute type, or (with a name) the folder of
 // that name in it; found or made. Answers the first host error, with `result` as far as it got.
-GSErrCode CreateAttributeFolder(GS::UniString name, API_AttrTypeID type, API_AttributeFolder& result);
+GSErrCode CreateAttributeFolder(const GS::UniString& name, API_AttrTypeID type, API_AttributeFolder& result);
 #endif
 
 // Reads a whole document as the import reads the catalogue: its bytes, up to the first NUL, as

@@ -301,7 +301,7 @@ GS::Array<Record*> ParseDocument(const GS::UniString& text, ReadRecord readRecor
                 continue;
             std::unique_ptr<Record> record(readRecord(element));
             records.Push(record.get());
-            record.release();
+            record.release();  // NOLINT(bugprone-unused-return-value): `records` owns it now
         }
     } catch (...) {
         DeleteRecords(records);

@@ -235,7 +235,7 @@ int OpenFileWithSystem(const IO::Location& location)
     return 0;
 }
 
-GS::UniString macintosh_filepath_update(GS::UniString path)
+GS::UniString macintosh_filepath_update(const GS::UniString& path)
 {
     // Whatever the add-on's folder is called, the shell must see one word that is exactly the path:
     // a backslash keeps any other ASCII character literal, except the newline, which a backslash
@@ -255,7 +255,7 @@ GS::UniString macintosh_filepath_update(GS::UniString path)
     return escaped;
 }
 
-void system_shell(GS::UniString commandLine)
+void system_shell(const GS::UniString& commandLine)
 {
     const GS::UniString::CStr bytes = commandLine.ToCStr(GS::CC_Default);
     const std::size_t size = std::strlen(bytes.Get()) + 1;

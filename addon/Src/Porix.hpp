@@ -19,8 +19,8 @@ int OpenFileWithSystem(const IO::Location& location);
 // The path as the shell reads it as one word: every ASCII character other than letters, digits and
 // _ . / , : @ % + = - gets a backslash, a newline is written as '<newline>', and characters beyond
 // ASCII stay as they are.
-GS::UniString macintosh_filepath_update(GS::UniString path);
+GS::UniString macintosh_filepath_update(const GS::UniString& path);
 // Runs the command line through the system's shell and waits until the shell returns.
-void system_shell(GS::UniString commandLine);
+void system_shell(const GS::UniString& commandLine);
 // Runs the catalogue import.
 void Do_ImportMaterials();

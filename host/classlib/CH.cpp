@@ -6,9 +6,11 @@ void CHTruncate(const char* source, char* dest, Int32 destSize)
 {
     if (dest == nullptr || destSize <= 0)
         return;
+    // memcpy wants a valid pointer even for no bytes at all.
+    const char* const text = source == nullptr ? "" : source;
     const std::size_t limit = static_cast<std::size_t>(destSize) - 1;
-    const std::size_t length = source == nullptr ? 0 : strnlen(source, limit);
-    std::memcpy(dest, source, length);
+    const std::size_t length = strnlen(text, limit);
+    std::memcpy(dest, text, length);
     dest[length] = '\0';
 }
 

@@ -300,8 +300,6 @@ NativeContext& NativeContext::operator=(NativeContext&& other) noexcept
     return *this;
 }
 
-NativeContext::~NativeContext() = default;
-
 void NativeContext::FillRect(float left, float top, float right, float bottom, const Gfx::Color& color)
 {
     DrawingJournal::Record("fillRect " + Number(left) + " " + Number(top) + " " + Number(right) + " " + Number(bottom) +

@@ -22,6 +22,7 @@ char* PutText(char* at, const std::string& text)
 {
     const auto length = static_cast<std::uint32_t>(text.size());
     std::memcpy(at, &length, sizeof length);
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): a counted text, which has no terminator
     std::memcpy(at + sizeof length, text.data(), text.size());
     return at + sizeof length + text.size();
 }
@@ -336,7 +337,7 @@ void TimeSplit::Start()
 {
     samples[0] = 0;
     samples[1] = 0;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &TakeSample;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
@@ -407,7 +408,7 @@ void JournalEvent(JournalEntry::Kind kind, const std::string& name, const std::s
     entry.kind = kind;
     entry.name = name;
     entry.text = text;
-    TheJournal().Add(std::move(entry));
+    TheJournal().Add(entry);
 }
 
 }  // namespace host

@@ -448,7 +448,7 @@ std::string RunOneCommand(hostsim::Host& host, const Command& command)
 std::string RunCommand(hostsim::Host& host, const Command& command)
 {
     Stamps before = StampsOf(host.CurrentProject());
-    const std::string failure = RunOneCommand(host, command);
+    std::string failure = RunOneCommand(host, command);
     std::cout << "  " << AttributeChanges(std::move(before), host.CurrentProject()) << std::endl;
     return failure;
 }

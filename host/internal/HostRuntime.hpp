@@ -28,7 +28,7 @@ struct JournalEntry {
     std::string text;        // report text, alert text, command line, web address
     bool alertFlag = false;  // report written with the alert flag
     Int32 alertKind = 0;
-    Int32 answer = 0;  // alert answer
+    Int32 answer = 0;   // alert answer
     std::string addOn;  // the bundle name of the add-on whose code wrote a report; empty: unknown
 };
 
@@ -86,7 +86,7 @@ private:
         JournalEntry::Kind kind = JournalEntry::Kind::Event;
         bool injected = false;
         bool alertFlag = false;
-        std::uint32_t name = 0;  // in names_
+        std::uint32_t name = 0;   // in names_
         std::uint32_t addOn = 0;  // in names_
         GSErrCode result = 0;
         Int32 alertKind = 0;
@@ -105,7 +105,7 @@ private:
     char* Reserve(std::size_t size, std::size_t alignment = 1);
 
     std::deque<Packed> entries_;
-    std::deque<std::string> names_;  // a deque, so that the views in nameIds_ stay valid
+    std::deque<std::string> names_;                                // a deque, so that the views in nameIds_ stay valid
     std::unordered_map<std::string_view, std::uint32_t> nameIds_;  // views of names_
     std::unordered_map<const char*, std::uint32_t> literalIds_;
     std::vector<std::unique_ptr<char[]>> blocks_;

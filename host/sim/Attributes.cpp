@@ -109,7 +109,6 @@ void CopyUniText(const std::string& text, GS::UniChar* field, std::size_t capaci
     field[length] = 0;
 }
 
-
 // ---- Records out ----
 
 void FillRecord(AttributeType type, const Attribute& attribute, API_Attribute* record)
@@ -523,7 +522,6 @@ const ClassificationSystem* SystemOfItem(const Project& project, const GS::Guid&
             return &system;
     return nullptr;
 }
-
 
 // ---- Folders ----
 
@@ -1027,7 +1025,8 @@ Host::DefinitionPlace* Host::FindDefinition(const GS::Guid& guid)
     definitionPlaces_.clear();
     for (std::size_t group = 0; group < groups.size(); ++group)
         for (std::size_t position = 0; position < groups[group].definitions.size(); ++position)
-            definitionPlaces_.try_emplace(groups[group].definitions[position].guid, DefinitionPlace{group, position, {}});
+            definitionPlaces_.try_emplace(groups[group].definitions[position].guid,
+                                          DefinitionPlace{group, position, {}});
     definitionsDirty_ = false;
     const auto found = definitionPlaces_.find(guid);
     return holds(found) ? &found->second : nullptr;

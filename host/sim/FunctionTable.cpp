@@ -480,7 +480,6 @@ GSErrCode Service_ACAPI_Element_ChangeDefaults(API_Element* element, API_Element
     return TheHost().ChangeElementDefaults(element, memo, mask);
 }
 
-
 // ---- Dialogs, user input, menu items, toolbox, 3D window, rendering, structure display ----
 // The object settings dialog, the toolbox and parameter handles are the host's (Dialogs.cpp); the
 // rest is not modelled: every call answers that the host does not support it.

@@ -12,8 +12,7 @@
 extern "C" int system(const char* command)
 {
     using SystemFunction = int (*)(const char*);
-    static const SystemFunction librarySystem =
-        reinterpret_cast<SystemFunction>(::dlsym(RTLD_NEXT, "system"));
+    static const SystemFunction librarySystem = reinterpret_cast<SystemFunction>(::dlsym(RTLD_NEXT, "system"));
     // system(NULL) only asks whether there is a shell. A journal that cannot take the line does
     // not stop the command.
     try {

@@ -61,6 +61,7 @@ private:
 std::vector<std::string> ToUtf8(const std::vector<GS::UniString>& texts)
 {
     std::vector<std::string> result;
+    result.reserve(texts.size());
     for (const GS::UniString& text : texts)
         result.push_back(text.ToUtf8());
     return result;
@@ -107,7 +108,8 @@ void Host::EndForExit()
         std::unordered_map<GS::Guid, DefinitionPlace> definitionPlaces;
     };
     static std::vector<Left*>* const left = new std::vector<Left*>;
-    left->push_back(new Left{std::move(project_), std::move(undoSteps_), std::move(index_), std::move(definitionPlaces_)});
+    left->push_back(
+        new Left{std::move(project_), std::move(undoSteps_), std::move(index_), std::move(definitionPlaces_)});
     project_ = Project();
     undoSteps_.clear();
     index_ = ProjectIndex();
@@ -139,7 +141,7 @@ std::string Host::MakeFolder(const std::string& given, const char* pattern, cons
         return path;
     }
     const fs::path absolute = fs::absolute(given, error);
-    const std::string folder = (error ? fs::path(given) : absolute).lexically_normal().string();
+    std::string folder = (error ? fs::path(given) : absolute).lexically_normal().string();
     error.clear();
     fs::create_directories(folder, error);
     if (!error && !fs::is_directory(folder, error) && !error)
@@ -424,7 +426,9 @@ GSErrCode Host::WriteReport(const char* format, Int32 withDialog, va_list argume
     va_copy(measure, arguments);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    // The format is the add-on's, as the report call takes it.
+    // The format is the add-on's, as the report call takes it. (The analyzer does not see that
+    // va_copy of a va_list parameter initialises the copy.)
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     const int length = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     if (length < 0)

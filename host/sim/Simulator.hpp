@@ -343,7 +343,7 @@ private:
     std::vector<MenuRegistration> menus_;
     std::vector<UndoStep> undoSteps_;
     const LoadedAddOn* loading_ = nullptr;  // the add-on whose entry point runs
-    std::string runningAddOn_;  // the bundle name of the add-on whose code runs; empty: none
+    std::string runningAddOn_;              // the bundle name of the add-on whose code runs; empty: none
     bool inUndoableCommand_ = false;
     bool keepInMemory_ = false;
     UInt32 nextSerial_ = 1;  // the serial of the next GUID the host makes

@@ -15,7 +15,8 @@ namespace hostsim {
 std::string FileWrittenFor(const std::string& path)
 {
     std::error_code ignored;
-    return std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored).string() : path;
+    return std::filesystem::is_symlink(path, ignored) ? std::filesystem::weakly_canonical(path, ignored).string()
+                                                      : path;
 }
 
 // The text goes into a new file beside the target, which then takes the target's place: a write

@@ -50,7 +50,7 @@ std::string WhyFileCannotBeWritten(const std::string& path)
         return std::strerror(ELOOP);
     if (!fs::path(target).has_filename())
         return "it names a folder";
-    const std::string why = WhyNotWritableFolder(FolderOf(target));
+    std::string why = WhyNotWritableFolder(FolderOf(target));
     if (!why.empty())
         return why;
     struct stat status {};

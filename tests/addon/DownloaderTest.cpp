@@ -52,23 +52,18 @@ TEST_P(DownloaderTransfer, KeepsTheBodyOnlyOfASuccessfulAnswer)
 
 const std::string Document = R"([{"Name": "Kelto Thermo 36.5"}])";
 
-INSTANTIATE_TEST_SUITE_P(Downloader, DownloaderTransfer,
-                         ::testing::ValuesIn(std::vector<Transfer>{
-                             {"Document", {200, Document, ""}, true, Document},
-                             {"EmptyBody", {200, "", ""}, true, ""},
-                             {"NotFoundPage", {404, "<html>not found</html>", ""}, false, std::nullopt},
-                             {"ServerError", {500, "<html>broken</html>", ""}, false, std::nullopt},
-                             // The whole transfer has one second.
-                             {"AnswerWithinTheLimit",
-                              {200, Document, "", std::nullopt, std::chrono::milliseconds(250)},
-                              true,
-                              Document},
-                             {"AnswerAfterTheLimit",
-                              {200, Document, "", std::nullopt, std::chrono::seconds(2)},
-                              false,
-                              std::nullopt},
-                         }),
-                         testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Downloader, DownloaderTransfer,
+    ::testing::ValuesIn(std::vector<Transfer>{
+        {"Document", {200, Document, ""}, true, Document},
+        {"EmptyBody", {200, "", ""}, true, ""},
+        {"NotFoundPage", {404, "<html>not found</html>", ""}, false, std::nullopt},
+        {"ServerError", {500, "<html>broken</html>", ""}, false, std::nullopt},
+        // The whole transfer has one second.
+        {"AnswerWithinTheLimit", {200, Document, "", std::nullopt, std::chrono::milliseconds(250)}, true, Document},
+        {"AnswerAfterTheLimit", {200, Document, "", std::nullopt, std::chrono::seconds(2)}, false, std::nullopt},
+    }),
+    testsupport::CaseName());
 
 // ---- Documents around the largest that counts ----
 
@@ -76,7 +71,7 @@ constexpr std::size_t LargestDocument = 16 * 1024 * 1024;
 
 struct SizedAnswer : testsupport::NamedCase {
     TestServer::Stream stream;
-    bool expectedResult;  // and with it a file of the whole document; without it no file
+    bool expectedResult;   // and with it a file of the whole document; without it no file
     std::size_t mostSent;  // for a refused document: how much of it the server may send at most
 };
 

@@ -312,7 +312,8 @@ GSErrCode WatchedCreate(API_Attribute* attribute, API_AttributeDef* defs)
 {
     if (attribute != nullptr && attribute->header.typeID == API_FilltypeID) {
         std::string fill = "flags " + std::to_string(attribute->header.flags) + ", parts";
-        for (Int32 i = 0; defs != nullptr && defs->fillLineItems != nullptr && i < attribute->filltype.lineItemCount; ++i)
+        for (Int32 i = 0; defs != nullptr && defs->fillLineItems != nullptr && i < attribute->filltype.lineItemCount;
+             ++i)
             fill += " " + std::to_string((*defs->fillLineItems)[i].partCount) + " from " +
                     std::to_string((*defs->fillLineItems)[i].firstPart);
         handedFills.push_back(fill);

@@ -159,9 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr std::size_t MostRecords = 100000;
 
 struct ElementCountCase : testsupport::NamedCase {
-    std::size_t objects;        // how many `{}` the root array begins with
-    std::string rest;           // what follows them in the root array
-    USize expectedRecords;      // 0 when it is no catalogue
+    std::size_t objects;    // how many `{}` the root array begins with
+    std::string rest;       // what follows them in the root array
+    USize expectedRecords;  // 0 when it is no catalogue
     bool isCatalogue;
 };
 

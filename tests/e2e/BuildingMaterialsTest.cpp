@@ -707,16 +707,16 @@ TEST_P(HugeNumbers, LeaveAProjectThatOpensAgainAndIsImportedInPlace)
     EXPECT_EQ(Reports(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BuildingMaterials, HugeNumbers,
-    ::testing::Values(
-        // Twice the height overflows before it becomes metres.
-        HugeNumberCase{{"TextureHeight"}, R"("TextureWidth": 599, "TextureHeight": 1e308)", false},
-        // The width in metres is a number the host stores: the surface is made.
-        HugeNumberCase{{"TextureWidth"}, R"("TextureWidth": 1e308, "TextureHeight": 199)", true},
-        HugeNumberCase{{"LargestTextureHeight"}, R"("TextureWidth": 599, "TextureHeight": 1.7976931348623157e308)",
-                       false}),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(BuildingMaterials, HugeNumbers,
+                         ::testing::Values(
+                             // Twice the height overflows before it becomes metres.
+                             HugeNumberCase{{"TextureHeight"}, R"("TextureWidth": 599, "TextureHeight": 1e308)", false},
+                             // The width in metres is a number the host stores: the surface is made.
+                             HugeNumberCase{{"TextureWidth"}, R"("TextureWidth": 1e308, "TextureHeight": 199)", true},
+                             HugeNumberCase{{"LargestTextureHeight"},
+                                            R"("TextureWidth": 599, "TextureHeight": 1.7976931348623157e308)",
+                                            false}),
+                         testsupport::CaseName());
 
 TEST_F(BuildingMaterials, ASurfaceReadThatFailsOnASecondImportLeavesTheBuildingMaterialItsSurface)
 {
@@ -758,12 +758,15 @@ TEST_F(BuildingMaterials, ACompositeWhoseThicknessOverflowsIsReportedAndSkipped)
     for (int i = 0; i < 1100; ++i)
         guids += std::string(i == 0 ? "" : ", ") + "\"22222222-0000-4000-8000-000000000001\"";
     auto server = std::make_unique<TestServer>(80);
-    server->Set("/application-data/porix/buildingmaterials.json",
-                {200, R"([{"Name": "Block", "Brand": "Kelto", "Depth": 1.7e308, "Guid": "22222222-0000-4000-8000-000000000001"}])",
-                 ""});
+    server->Set(
+        "/application-data/porix/buildingmaterials.json",
+        {200,
+         R"([{"Name": "Block", "Brand": "Kelto", "Depth": 1.7e308, "Guid": "22222222-0000-4000-8000-000000000001"}])",
+         ""});
     server->Set("/application-data/porix/composites.json",
-                {200, R"([{"Name": "Thick", "MaterialGuids": [)" + guids + "]}, {\"Name\": \"Thin\", \"MaterialGuids\": [" +
-                          guids.substr(0, guids.find(',')) + "]}]",
+                {200,
+                 R"([{"Name": "Thick", "MaterialGuids": [)" + guids + "]}, {\"Name\": \"Thin\", \"MaterialGuids\": [" +
+                     guids.substr(0, guids.find(',')) + "]}]",
                  ""});
     ASSERT_EQ(Load(), "");
     ASSERT_EQ(Import(), NoError);

@@ -336,9 +336,9 @@ INSTANTIATE_TEST_SUITE_P(CatalogueRoad, OversizedDownload, ::testing::ValuesIn(O
 // operation, so that the calculation definitions before it are read.
 struct Unreadable : testsupport::NamedCase {
     std::string operation;
-    Int32 nth;                                 // 0: every call
-    std::vector<std::string> expectedOpened;   // the files opened before the import ended
-    bool expectedBuildingMaterials;            // whether the blocks were imported before it ended
+    Int32 nth;                                // 0: every call
+    std::vector<std::string> expectedOpened;  // the files opened before the import ended
+    bool expectedBuildingMaterials;           // whether the blocks were imported before it ended
 };
 
 const std::string Calculations = "PorixCalc.xml";
@@ -395,11 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
         {{"OpenBuildingMaterials"}, "IO::File::Open", 2, {Calculations}, false},
         {{"ReadBinBuildingMaterials"}, "IO::File::ReadBin", 2, {Calculations, BuildingMaterialsFile}, false},
         {{"OpenComposites"}, "IO::File::Open", 3, {Calculations, BuildingMaterialsFile}, true},
-        {{"ReadBinComposites"},
-         "IO::File::ReadBin",
-         3,
-         {Calculations, BuildingMaterialsFile, "composites.json"},
-         true},
+        {{"ReadBinComposites"}, "IO::File::ReadBin", 3, {Calculations, BuildingMaterialsFile, "composites.json"}, true},
     }),
     testsupport::CaseName());
 

@@ -155,8 +155,7 @@ TEST_F(CommandLineRun, AnInjectedFailureFailsTheCommandAndShowsInTheLog)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, UpdateServiceUnreachable + ProgramName() +
                               ": menu:32700:1: the menu handler answered APIERR_REFUSEDCMD (-2130312312)\n" +
-                              ProgramName() +
-                              ": undo: nothing to undo\n");
+                              ProgramName() + ": undo: nothing to undo\n");
 
     const rapidjson::Document log = ReadJson(scratch / "log.json");
     ASSERT_TRUE(log.IsObject());
@@ -205,7 +204,8 @@ TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndEachLaterOneChangesTheSa
 {
     const HostRun first = Run({"--save", scratch / "first.json"}, {"menu:32700:1"});
     ASSERT_EQ(first.status, 0) << first.errors;
-    const HostRun second = Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1"});
+    const HostRun second =
+        Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1"});
     ASSERT_EQ(second.status, 0) << second.errors;
     const HostRun third = Run({"--project", scratch / "second.json"}, {"menu:32700:1", "undo", "undo"});
     EXPECT_EQ(third.status, 1) << "the second undo has nothing to undo";

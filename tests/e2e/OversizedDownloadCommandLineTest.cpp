@@ -42,8 +42,8 @@ TEST_P(OversizedDownloadFromTheCommandLine, ImportsTheShippedCopiesWithinBounded
     server.Set("/application-data/porix/buildingmaterials.json", GetParam().answer);
     server.Set("/application-data/porix/composites.json", GetParam().answer);
     const testsupport::HostRun run = testsupport::RunProgram(
-        testsupport::HostProgram(),
-        {"--data-dir", scratch / "data", testsupport::Bundle().addOnFolder, "menu:32700:1"}, scratch);
+        testsupport::HostProgram(), {"--data-dir", scratch / "data", testsupport::Bundle().addOnFolder, "menu:32700:1"},
+        scratch);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("There was an error while downloading the building material data file.\n"),
               std::string::npos)
@@ -54,12 +54,11 @@ TEST_P(OversizedDownloadFromTheCommandLine, ImportsTheShippedCopiesWithinBounded
     EXPECT_LT(run.peakResidentKilobytes, MostKilobytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLineRun, OversizedDownloadFromTheCommandLine,
-    ::testing::ValuesIn(std::vector<ServedDocument>{
-        {{"FortyMegabytesChunked"}, {200, "", "", testsupport::FortyMegabyteCatalogue(false)}},
-        {{"MillionEmptyRecords"}, {200, testsupport::MillionEmptyRecords(), "", std::nullopt}},
-    }),
-    testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(CommandLineRun, OversizedDownloadFromTheCommandLine,
+                         ::testing::ValuesIn(std::vector<ServedDocument>{
+                             {{"FortyMegabytesChunked"}, {200, "", "", testsupport::FortyMegabyteCatalogue(false)}},
+                             {{"MillionEmptyRecords"}, {200, testsupport::MillionEmptyRecords(), "", std::nullopt}},
+                         }),
+                         testsupport::CaseName());
 
 }  // namespace

@@ -49,8 +49,8 @@ protected:
     HostRun Porix(const std::vector<std::string>& arguments, bool prebuilt = false)
     {
         const ScopedVariable path("PATH", (scratch.Path() / "tools").string() + ":" + std::getenv("PATH"));
-        const ScopedVariable programs("PORIX_BUILT_DIR", prebuilt ? std::optional<std::string>(built.string())
-                                                                  : std::nullopt);
+        const ScopedVariable programs("PORIX_BUILT_DIR",
+                                      prebuilt ? std::optional<std::string>(built.string()) : std::nullopt);
         std::vector<std::string> all = {"-C", user.string(), PORIX_SCRIPT};
         all.insert(all.end(), arguments.begin(), arguments.end());
         return testsupport::RunProgram("/usr/bin/env", all, scratch);
@@ -76,15 +76,38 @@ struct EarlyAnswerCase : testsupport::NamedCase {
 
 const EarlyAnswerCase kEarlyAnswers[] = {
     {{"MisspeltTestOption"}, {"test", "--prset", "asan"}, 2, "porix: unknown option '--prset'"},
-    {{"MisspeltTestOptionWithValue"}, {"test", "--preset", "asan", "--output-on-failur"}, 2,
+    {{"MisspeltTestOptionWithValue"},
+     {"test", "--preset", "asan", "--output-on-failur"},
+     2,
      "porix: unknown option '--output-on-failur'"},
     {{"ImportHelp"}, {"import", "--help"}, 0, "--log"},
     {{"UnknownBenchOption"}, {"bench", "--benchmark_filer=Parser"}, 2, "porix: unknown option"},
     // ctest's own options pass the check and reach the build.
     {{"CtestOptions"},
-     {"test", "--preset", "asan", "-R", "addon", "-E", "slow", "-L", "label", "-j", "3", "-j3", "--output-on-failure",
-      "-V", "--rerun-failed", "--repeat", "until-fail:2", "-N", "--timeout", "60", "--parallel=2", "--no-tests=error"},
-     kBuildStarted, "cmake --"},
+     {"test",
+      "--preset",
+      "asan",
+      "-R",
+      "addon",
+      "-E",
+      "slow",
+      "-L",
+      "label",
+      "-j",
+      "3",
+      "-j3",
+      "--output-on-failure",
+      "-V",
+      "--rerun-failed",
+      "--repeat",
+      "until-fail:2",
+      "-N",
+      "--timeout",
+      "60",
+      "--parallel=2",
+      "--no-tests=error"},
+     kBuildStarted,
+     "cmake --"},
     {{"BenchFilter"}, {"bench", "Parser"}, kBuildStarted, "cmake --"},
 };
 
@@ -134,12 +157,13 @@ TEST_F(PorixScript, TestRunShowsWhatDidNotPass)
 
     const HostRun run = Porix({"test", "-R", "host"});
     EXPECT_EQ(run.status, 8) << run.errors;
-    EXPECT_EQ(run.output, "ctest --preset default -j 3 -R host\n"
-                              "Test project /build\n"
-                              "3/3 Test #2: host.Broken ......***Failed    0.02 sec\n"
-                              "what host.Broken said\n"
-                              "\n"
-                              "67% tests passed, 1 tests failed out of 3\n");
+    EXPECT_EQ(run.output,
+              "ctest --preset default -j 3 -R host\n"
+              "Test project /build\n"
+              "3/3 Test #2: host.Broken ......***Failed    0.02 sec\n"
+              "what host.Broken said\n"
+              "\n"
+              "67% tests passed, 1 tests failed out of 3\n");
     EXPECT_NE(Porix({"test", "-j", "2"}).output.find("ctest --preset default -j 2\n"), std::string::npos);
 }
 
@@ -152,10 +176,11 @@ TEST_F(PorixScript, RelativePathsAreTakenFromTheFolderTheCommandIsTypedIn)
     ASSERT_EQ(first.status, 0) << first.errors;
     ASSERT_TRUE(fs::exists(user / "first.json"));
 
-    const HostRun second =
-        Porix({"import", "--project", "first.json", "--save", "second.json", "--log=run.json", "--data-dir=data"}, true);
+    const HostRun second = Porix(
+        {"import", "--project", "first.json", "--save", "second.json", "--log=run.json", "--data-dir=data"}, true);
     ASSERT_EQ(second.status, 0) << second.errors;
-    for (const char* written : {"second.json", "run.json", "data/ulbar", "library/Porix Textures Library/PorixBrick.jpg"})
+    for (const char* written :
+         {"second.json", "run.json", "data/ulbar", "library/Porix Textures Library/PorixBrick.jpg"})
         EXPECT_TRUE(fs::exists(user / written)) << written;
 
     // The host says which file it tried: the one in the user's folder.

@@ -124,8 +124,8 @@ protected:
                                    : Table().ACAPI_Attribute_GetDef(row.typeID, API_AttributeIndex(index), &defs);
         held.handles = BMLiveBlockCount() - blocks;
         held.images = host.LiveProfileImageCount() - images;
-        held.disposed = row.extended ? Table().ACAPI_DisposeAttrDefsHdlsExt(&defsExt)
-                                     : Table().ACAPI_DisposeAttrDefsHdls(&defs);
+        held.disposed =
+            row.extended ? Table().ACAPI_DisposeAttrDefsHdlsExt(&defsExt) : Table().ACAPI_DisposeAttrDefsHdls(&defs);
         held.handlesAfterDispose = BMLiveBlockCount() - blocks;
         held.imagesAfterDispose = host.LiveProfileImageCount() - images;
         return held;

@@ -935,7 +935,9 @@ INSTANTIATE_TEST_SUITE_P(
         {{"InfiniteLinePeriod"}, API_LinetypeID, [](API_Attribute& a) { a.linetype.period = Infinity; }},
         // The 8-bit name is UTF-8; other bytes are no name a project file could hold.
         {{"NameNotUtf8"}, API_FilltypeID, [](API_Attribute& a) { std::strcpy(a.header.name, "Ziegel \xFF"); }},
-        {{"NameOfALoneSurrogate"}, API_FilltypeID, [](API_Attribute& a) { std::strcpy(a.header.name, "\xED\xB0\x80"); }},
+        {{"NameOfALoneSurrogate"},
+         API_FilltypeID,
+         [](API_Attribute& a) { std::strcpy(a.header.name, "\xED\xB0\x80"); }},
     }),
     testsupport::CaseName());
 

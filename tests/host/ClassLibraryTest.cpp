@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "API_Guid.hpp"
+#include "CH.hpp"
 #include "HostMemory.hpp"
 #include "DG/Alert.hpp"
 #include "GS/Array.hpp"
@@ -237,6 +238,16 @@ TEST(GuidTest, ApiGuidFieldsFollowTheTextAndRoundTrip)
     other.node[5] ^= 1;
     EXPECT_NE(other, api);
     EXPECT_EQ(GSGuid2APIGuid(APIGuid2GSGuid(other)), other);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Byte strings
+
+TEST(ByteStringTest, TruncatedNullTextIsTheEmptyText)
+{
+    char text[8] = "kept";
+    CHTruncate(nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "");
 }
 
 // ---------------------------------------------------------------------------------------------

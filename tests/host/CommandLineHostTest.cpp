@@ -65,7 +65,8 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     testsupport::WriteFile(scratch / "repeated-guid.json", R"({"hostVersion": )" + std::to_string(input.hostVersion) +
                                                                R"(, "attributes": {"layers": [)" + layer +
                                                                R"(], "lineTypes": [)" + layer + "]}}");
-    testsupport::WriteFile(scratch / "lone-surrogate.json", R"({"hostVersion": 27, "libraries": [{"path": "\uDC00"}]})");
+    testsupport::WriteFile(scratch / "lone-surrogate.json",
+                           R"({"hostVersion": 27, "libraries": [{"path": "\uDC00"}]})");
     testsupport::WriteFile(scratch / "nul.json", std::string("{\"hostVersion\": 27}\0garbage", 26));
     testsupport::WriteFile(scratch / "partial-bom.json", "\xEF\xBB{\"hostVersion\": 27}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
@@ -106,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"BundleThatIsNoSharedObject", {"{scratch}/fake"}, "cannot load "},
         {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}, "cannot read project file "},
         {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}, "is not valid JSON"},
-        {"ProjectFileWithALoneSurrogate", {"--project", "{scratch}/lone-surrogate.json", "{addons}"}, "is not valid JSON"},
+        {"ProjectFileWithALoneSurrogate",
+         {"--project", "{scratch}/lone-surrogate.json", "{addons}"},
+         "is not valid JSON"},
         {"ProjectFileWithANulByte", {"--project", "{scratch}/nul.json", "{addons}"}, "is not valid JSON (offset 19"},
         {"ProjectFileWithAPartialByteOrderMark",
          {"--project", "{scratch}/partial-bom.json", "{addons}"},
@@ -251,16 +254,17 @@ TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
     const std::string saveFolder = scratch / "saved";
     std::filesystem::create_directory(saveFolder);
     std::filesystem::create_directory(scratch / "bin");
-    testsupport::WriteFile(scratch / "bin/open", "#!/bin/sh\nrm -r '" + saveFolder + "' && touch '" + saveFolder + "'\n");
+    testsupport::WriteFile(scratch / "bin/open",
+                           "#!/bin/sh\nrm -r '" + saveFolder + "' && touch '" + saveFolder + "'\n");
     std::filesystem::permissions(scratch / "bin/open", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
-    const testsupport::ScopedVariable pathVariable("PATH", scratch / "bin" + (path != nullptr ? ":" + std::string(path) : ""));
+    const testsupport::ScopedVariable pathVariable("PATH",
+                                                   scratch / "bin" + (path != nullptr ? ":" + std::string(path) : ""));
 
-    const HostRun run = testsupport::RunProgram(
-        testsupport::HostProgram(),
-        {"--save", saveFolder + "/project.json", "--log", scratch / "log.json", testsupport::Bundle().addOnFolder,
-         "menu:32700:2"},
-        scratch);
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(),
+                                                {"--save", saveFolder + "/project.json", "--log", scratch / "log.json",
+                                                 testsupport::Bundle().addOnFolder, "menu:32700:2"},
+                                                scratch);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(HostErrors(run.errors), "hostsim" + std::to_string(HostVersion) + ": cannot write project file " +
                                           saveFolder + "/project.json: Not a directory\n");
@@ -309,7 +313,8 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("  attribute folders: 2\n    layers /Porix: 0 attributes\n    layers /Porix/Kept: 1 attributes\n"),
+    EXPECT_NE(run.output.find(
+                  "  attribute folders: 2\n    layers /Porix: 0 attributes\n    layers /Porix/Kept: 1 attributes\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("  classification items: 3 in 1 systems\n    Porix classes: 2 root items\n"),
@@ -340,8 +345,8 @@ TEST(CommandLineHost, StampsWhatItChangesInAnOpenedProjectAboveTheProjectsStamps
 {
     TempFolder scratch;
     const std::string addOns = testsupport::Bundle().addOnFolder;
-    const HostRun first =
-        testsupport::RunProgram(testsupport::HostProgram(), {"--save", scratch / "first.json", addOns, "menu:32700:1"}, scratch);
+    const HostRun first = testsupport::RunProgram(testsupport::HostProgram(),
+                                                  {"--save", scratch / "first.json", addOns, "menu:32700:1"}, scratch);
     ASSERT_EQ(first.status, 0) << first.errors;
     const HostRun second = testsupport::RunProgram(
         testsupport::HostProgram(),
@@ -367,7 +372,8 @@ TEST(CommandLineHost, StampsWhatItChangesInAnOpenedProjectAboveTheProjectsStamps
             if (found != openedStamps.end() && found->second == attribute.modiTime)
                 continue;
             EXPECT_GT(attribute.modiTime, highest) << type << " " << attribute.name;
-            EXPECT_TRUE(newStamps.insert(attribute.modiTime).second) << type << " " << attribute.name << " shares its stamp";
+            EXPECT_TRUE(newStamps.insert(attribute.modiTime).second)
+                << type << " " << attribute.name << " shares its stamp";
         }
     EXPECT_FALSE(newStamps.empty()) << "the second import changes what the first made";
 }

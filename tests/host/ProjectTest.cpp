@@ -857,8 +857,8 @@ std::string Referencing(const std::string& type, const std::string& members)
     const auto attribute = [&](int index, const std::string& more) {
         ++serial;
         return R"({"index": )" + std::to_string(index) + R"(, "guid": "484F5354-0000-4000-8000-0000000001)" +
-               (serial < 10 ? "0" : "") + std::to_string(serial) + R"(", "name": "A)" + std::to_string(serial) +
-               "\"" + more + "}";
+               (serial < 10 ? "0" : "") + std::to_string(serial) + R"(", "name": "A)" + std::to_string(serial) + "\"" +
+               more + "}";
     };
     std::string text;
     for (const std::string each : {"lineTypes", "fills", "surfaces", "buildingMaterials", "composites", "profiles"}) {
@@ -888,8 +888,8 @@ std::string Guid(const char* guid)
 std::string NestedTo(std::size_t depth)
 {
     const std::size_t arrays = depth - 4;  // the project, "attributes", "layers" and the layer
-    return WithAttribute("layers", AttributeMembers("", "") + R"(, "deep": )" + std::string(arrays, '[') +
-                                       std::string(arrays, ']'));
+    return WithAttribute(
+        "layers", AttributeMembers("", "") + R"(, "deep": )" + std::string(arrays, '[') + std::string(arrays, ']'));
 }
 
 struct BrokenFile : testsupport::NamedCase {
@@ -1050,7 +1050,8 @@ std::vector<BrokenFile> BrokenFiles()
         {"SurrogatesInTheWrongOrder", R"({"libraries": [{"path": "\uDC00\uD800", "type": "local"}]})",
          "is not valid JSON"},
         {"LoneHighSurrogate", R"({"libraries": [{"path": "a\uD800", "type": "local"}]})", "is not valid JSON"},
-        {"NulAfterTheProject", std::string("{}\0{\"hostVersion\": \"x\"}", 23), "is not valid JSON (offset 2: a NUL byte)"},
+        {"NulAfterTheProject", std::string("{}\0{\"hostVersion\": \"x\"}", 23),
+         "is not valid JSON (offset 2: a NUL byte)"},
         {"NulInAString", std::string("{\"libraries\": [{\"path\": \"a\0b\", \"type\": \"local\"}]}", 49),
          "is not valid JSON (offset 26: a NUL byte)"},
         {"ByteOrderMarkCutShort", "\xEF\xBB{}", "is not valid JSON (offset 0: an incomplete byte-order mark)"},
@@ -1058,7 +1059,8 @@ std::vector<BrokenFile> BrokenFiles()
         {"ByteOrderMarkWithoutItsFirstByte", "\xBB\xBF{}", "is not valid JSON (offset 0"},
         {"ByteOrderMarksLastByte", "\xBF{}", "is not valid JSON (offset 0"},
         // Attributes that name attributes the project does not have.
-        {"SkinOfAnUnknownBuildingMaterial", CompositeOf(R"([{"buildingMaterial": 999}])", R"([{"lineType": 1}, {"lineType": 1}])"),
+        {"SkinOfAnUnknownBuildingMaterial",
+         CompositeOf(R"([{"buildingMaterial": 999}])", R"([{"lineType": 1}, {"lineType": 1}])"),
          R"("attributes.composites[0].skins[0].buildingMaterial" names building material 999, which the project )"
          R"(does not have)"},
         {"SkinOfBuildingMaterialZero",
@@ -1187,7 +1189,8 @@ INSTANTIATE_TEST_SUITE_P(
         {{"NestedToTheLimit"}, NestedTo(128)},
         {{"SurrogatePairAndEscapedNul"}, R"({"libraries": [{"path": "\uD83E\uDDF1\u0000", "type": "local"}]})"},
         {{"SurfaceWithoutAFill"}, Referencing("surfaces", R"("vectorialFill": 0)")},
-        {{"BuildingMaterialWithoutCutFillOrSurface"}, Referencing("buildingMaterials", R"("cutFill": 0, "cutSurface": 0)")},
+        {{"BuildingMaterialWithoutCutFillOrSurface"},
+         Referencing("buildingMaterials", R"("cutFill": 0, "cutSurface": 0)")},
         {{"ReferencesThatAreThere"},
          CompositeOf(R"([{"buildingMaterial": 1}, {"buildingMaterial": 1}])",
                      R"([{"lineType": 1}, {"lineType": 1}, {"lineType": 1}])", 2)},

@@ -74,8 +74,8 @@ constexpr std::size_t LargestAnswer = 64 * 1024;
 // An answer of 2.0.0 with the download page whose change log pads it to exactly `length` bytes.
 std::string AnswerOfLength(std::size_t length)
 {
-    const std::string start = R"({"version": )" + Version("2", "0", "0") + R"(, "update_location": ")" +
-                              DownloadPage + R"(", "changelog": ")";
+    const std::string start = R"({"version": )" + Version("2", "0", "0") + R"(, "update_location": ")" + DownloadPage +
+                              R"(", "changelog": ")";
     const std::string end = "\"}";
     return start + std::string(length - start.size() - end.size(), 'x') + end;
 }

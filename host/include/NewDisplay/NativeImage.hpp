@@ -88,7 +88,7 @@ public:
     NativeContext& operator=(NativeContext&&) noexcept;
     NativeContext(const NativeContext&) = delete;
     NativeContext& operator=(const NativeContext&) = delete;
-    ~NativeContext();
+    ~NativeContext() = default;
 
     // Fills the rectangle in the colour, with the colour's own alpha.
     void FillRect(float left, float top, float right, float bottom, const Gfx::Color& color);

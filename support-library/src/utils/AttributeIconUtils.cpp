@@ -218,6 +218,7 @@ void AttributeIconUtils::DrawFillPattern(NativeContext& context, const DG::Rect&
     if (fill.fillKind == 5) {
         const Int16 height = static_cast<Int16>(rect.GetBottom() - rect.GetTop());
         const NewDisplay::RadialGradientFillEffect effect(
+            // NOLINTNEXTLINE(bugprone-integer-division): the radii are whole pixels
             foreground, background, Point((left + right) * 0.5, (top + bottom) * 0.5), height / 4, height / 2);
         context.BeginPolygon(effect);
     } else if (fill.fillKind == 4) {
