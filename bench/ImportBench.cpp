@@ -122,7 +122,6 @@ void BM_Import(benchmark::State& state)
     const GSResModule resources = RSOpenModule((BuildFolder + "/AddOns/AC" + std::to_string(HostVersion) + "/" +
                                                 BundleName + ".bundle/Resources/" + BundleName + ".rsrc")
                                                    .c_str());
-    host::TimeSplit& split = host::TheTimeSplit();
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -131,20 +130,20 @@ void BM_Import(benchmark::State& state)
             // No data folder can be made, so the import reads the generated documents and stays
             // off the network.
             host.GetFaultPlan().Fail("IO::FileSystem::CreateFolder", APIERR_GENERAL);
-            split.Start();
+            host::TimeSplit::Start();
             state.ResumeTiming();
             ACAPI_CallUndoableCommand("Porix", [] {
                 Porix::Import();
                 return NoError;
             });
             state.PauseTiming();
-            split.Stop();
+            host::TimeSplit::Stop();
             const auto made = host.CurrentProject().attributes.find("buildingMaterials");
             if (made == host.CurrentProject().attributes.end() ||
                 made->second.size() != static_cast<std::size_t>(blocks))
                 state.SkipWithError("the import did not make every building material");
         }
-        if (const std::optional<double> share = split.HostShare())
+        if (const std::optional<double> share = host::TimeSplit::HostShare())
             hostShare[blocks] = *share;
         host::ResetRuntime();
         state.ResumeTiming();

@@ -350,7 +350,7 @@ void TimeSplit::Stop()
     SetSampleTimer(0);
 }
 
-std::optional<double> TimeSplit::HostShare() const
+std::optional<double> TimeSplit::HostShare()
 {
     const long host = samples[static_cast<int>(Side::Host)];
     const long all = host + samples[static_cast<int>(Side::AddOn)];
@@ -385,12 +385,6 @@ AlertAnswers& TheAlertAnswers()
 {
     static AlertAnswers answers;
     return answers;
-}
-
-TimeSplit& TheTimeSplit()
-{
-    static TimeSplit split;
-    return split;
 }
 
 void ResetRuntime()

@@ -211,16 +211,15 @@ public:
     };
 
     // Forgets what was counted and samples from now on, or stops sampling.
-    void Start();
-    void Stop();
+    static void Start();
+    static void Stop();
     // The share of the samples taken in scopes that fell to the host; none when nothing was taken.
-    std::optional<double> HostShare() const;
+    static std::optional<double> HostShare();
 };
 
 Journal& TheJournal();
 FaultPlan& TheFaultPlan();
 AlertAnswers& TheAlertAnswers();
-TimeSplit& TheTimeSplit();
 
 // Empties the journal, the fault plan and the alert answers, and leaves web addresses to nobody
 // (HostPlatform.hpp).
