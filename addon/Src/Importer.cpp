@@ -67,6 +67,21 @@ struct Catalogue {
     }
 };
 
+// An import writes its first reports with an alert, as every report asks, and the later ones to
+// the report alone: a catalogue of many bad records must not bury the user in dialogs to close
+// one by one. Each import counts afresh.
+constexpr int AlertedReports = 10;
+int alertedReports = 0;  // of the import that runs
+
+// The alert flag of the import's next report.
+bool WithAlert()
+{
+    if (alertedReports >= AlertedReports)
+        return false;
+    ++alertedReports;
+    return true;
+}
+
 std::string DisplayText(const IO::Location& location)
 {
     return location.ToDisplayText().ToCStr().Get();
@@ -82,7 +97,7 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
     const GSErrCode compositesRoot = ulbar::Environment::GetSpecialFolder(&folderId, compositesLocation);
     if (buildingMaterialsRoot != NoError || compositesRoot != NoError) {
         // Without the host's folder there is nowhere to make the first level.
-        ACAPI_WriteReport("Could not create %s folder", true, DataFolderNames[0]);
+        ACAPI_WriteReport("Could not create %s folder", WithAlert(), DataFolderNames[0]);
         return false;
     }
     bool everyLevelMade = true;
@@ -91,7 +106,8 @@ bool PrepareDataFolder(IO::Location* buildingMaterialsLocation, IO::Location* co
         compositesLocation->AppendToLocal(IO::Name(folderName));
         const IO::Folder folder(*buildingMaterialsLocation, IO::Folder::Create);
         if (folder.GetStatus() != NoError) {
-            ACAPI_WriteReport("Could not create %s folder", true, DisplayText(*buildingMaterialsLocation).c_str());
+            ACAPI_WriteReport("Could not create %s folder", WithAlert(),
+                              DisplayText(*buildingMaterialsLocation).c_str());
             everyLevelMade = false;
         }
     }
@@ -136,7 +152,7 @@ bool Download(const char* fileName, const char* failureMessage, IO::Location* lo
             ReadWholeFile(*location, &text) && IsCatalogue(text))
             return true;
     }
-    ACAPI_WriteReport("%s", true, failureMessage);
+    ACAPI_WriteReport("%s", WithAlert(), failureMessage);
     return false;
 }
 
@@ -157,7 +173,7 @@ void UseShippedCopies(IO::Location* buildingMaterialsLocation, IO::Location* com
 bool ReadDocument(const IO::Location& location, const char* missingMessage, GS::UniString* text)
 {
     if (IO::File(location, IO::File::Fail).GetStatus() != NoError) {
-        ACAPI_WriteReport("%s", true, missingMessage);
+        ACAPI_WriteReport("%s", WithAlert(), missingMessage);
         return false;
     }
     return ReadWholeFile(location, text);
@@ -219,7 +235,7 @@ bool EnsureClassificationItems(BrandItems* items)
     for (const RootItem& rootItem : RootItems) {
         API_Guid guid = GuidOf(rootItem.guid);
         if (FindOrCreateClassificationClass(ImportText(rootItem.idItem), guid) != NoError) {
-            ACAPI_WriteReport("%s", true, rootItem.failureMessage);
+            ACAPI_WriteReport("%s", WithAlert(), rootItem.failureMessage);
             return false;
         }
         items->*rootItem.answer = guid;
@@ -238,7 +254,7 @@ bool EnsurePropertyGroup(API_PropertyGroup* group)
     API_Guid groupGuid = GuidOf(PropertyGroupGuid);
     GS::Array<API_PropertyGroup> groups;
     if (ACAPI_Property_GetPropertyGroups(groups) != NoError) {
-        ACAPI_WriteReport("%s", true, "Error creating Porix-block property group!");
+        ACAPI_WriteReport("%s", WithAlert(), "Error creating Porix-block property group!");
         return false;
     }
     if (const API_PropertyGroup* found = FirstWith(groups, &API_PropertyGroup::name, name)) {
@@ -249,7 +265,7 @@ bool EnsurePropertyGroup(API_PropertyGroup* group)
         created.guid = groupGuid;
         created.name = name;
         if (ACAPI_Property_CreatePropertyGroup(created) != NoError) {
-            ACAPI_WriteReport("%s", true, "Error creating Porix-block property group!");
+            ACAPI_WriteReport("%s", WithAlert(), "Error creating Porix-block property group!");
             return false;
         }
         groupGuid = created.guid;
@@ -882,8 +898,13 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
     buildingMaterial.cutFillPen = NearestPen(material, pens, buildingMaterial.cutFillPen);
     // Without a brand and a texture size there is nothing to name or size a surface by.
     if (const std::optional<TextureSize> textureSize = TextureSizeOf(material);
-        material.brand != nullptr && textureSize)
-        buildingMaterial.cutSurface = Surface(name, *material.brand, *textureSize);
+        material.brand != nullptr && textureSize) {
+        const API_AttributeIndex surface = Surface(name, *material.brand, *textureSize);
+        // A host that could neither make nor find the surface detaches no existing building material
+        // from the surface it has.
+        if (!exists || ulbar::GetAttributeIndex(surface) != 0)
+            buildingMaterial.cutSurface = surface;
+    }
 
     GSErrCode error = NoError;
     if (exists) {
@@ -904,7 +925,7 @@ bool CreateOrUpdateBuildingMaterial(const BuildingMaterial& material, const API_
     buildingMaterial.manufacturer = nullptr;
     buildingMaterial.description = nullptr;
     if (error != NoError)
-        ACAPI_WriteReport("Error while creating/updating Building Material: %s", true, name.c_str());
+        ACAPI_WriteReport("Error while creating/updating Building Material: %s", WithAlert(), name.c_str());
     return error == NoError;
 }
 
@@ -923,7 +944,7 @@ std::optional<API_AttributeIndex> BuildingMaterialIndex(const BuildingMaterial& 
 
 void ReportCompositeFailure(const std::string& name)
 {
-    ACAPI_WriteReport("Error while creating/updating Composite: %s", true, name.c_str());
+    ACAPI_WriteReport("Error while creating/updating Composite: %s", WithAlert(), name.c_str());
 }
 
 struct Skin {
@@ -956,7 +977,7 @@ bool WriteComposite(const std::string& name, const std::vector<Skin>& skins,
     defs.compositeSkins = reinterpret_cast<API_CWallComponent**>(
         BMAllocateHandle(static_cast<GSSize>(skins.size() * sizeof(API_CWallComponent)), ALLCLEAR, 0));
     if (defs.compositeSkins == nullptr) {
-        ACAPI_WriteReport("%s", true, "Error creating composite fills!");
+        ACAPI_WriteReport("%s", WithAlert(), "Error creating composite fills!");
         return false;
     }
     for (std::size_t i = 0; i < skins.size(); ++i) {
@@ -969,7 +990,7 @@ bool WriteComposite(const std::string& name, const std::vector<Skin>& skins,
     defs.compositeLines = reinterpret_cast<API_CWallLineComponent**>(
         BMAllocateHandle(static_cast<GSSize>((skins.size() + 1) * sizeof(API_CWallLineComponent)), ALLCLEAR, 0));
     if (defs.compositeLines == nullptr) {
-        ACAPI_WriteReport("%s", true, "Error creating composite lines!");
+        ACAPI_WriteReport("%s", WithAlert(), "Error creating composite lines!");
         ACAPI_DisposeAttrDefsHdlsExt(&defs);
         return false;
     }
@@ -1002,7 +1023,7 @@ bool WriteComposite(const std::string& name, const std::vector<Skin>& skins,
 
 void ReportMissingBuildingMaterial(const BuildingMaterial& material)
 {
-    ACAPI_WriteReport("Building material with the given name could not be found (%s)!", true,
+    ACAPI_WriteReport("Building material with the given name could not be found (%s)!", WithAlert(),
                       AttributeName(material).c_str());
 }
 
@@ -1118,7 +1139,7 @@ API_Guid ItemOf(Brand brand, const BrandItems& items)
 
 void ReportListFailure(const GS::UniString& name)
 {
-    ACAPI_WriteReport("Error while adding Building Material to material list: %s", true, name.ToUtf8().c_str());
+    ACAPI_WriteReport("Error while adding Building Material to material list: %s", WithAlert(), name.ToUtf8().c_str());
 }
 
 // The building materials, block by block. After the first block that fails, the later blocks are
@@ -1371,6 +1392,7 @@ bool AddBuildingMaterialToMaterialList(const BuildingMaterial& material, short k
 
 void Import()
 {
+    alertedReports = 0;
     IO::Location buildingMaterialsLocation;
     IO::Location compositesLocation;
     bool downloaded = false;
@@ -1402,7 +1424,7 @@ void Import()
     bool isCatalogue = false;
     catalogue.buildingMaterials = ParseBuildingMaterials(text, &isCatalogue);
     if (!isCatalogue) {
-        ACAPI_WriteReport("%s", true, "The building material data file could not be read.");
+        ACAPI_WriteReport("%s", WithAlert(), "The building material data file could not be read.");
         return;
     }
     const std::vector<GS::Guid> guids = CatalogueGuidsOf(catalogue.buildingMaterials);
@@ -1412,7 +1434,7 @@ void Import()
         return;
     catalogue.composites = ParseComposites(text, &isCatalogue);
     if (!isCatalogue) {
-        ACAPI_WriteReport("%s", true, "The composite data file could not be read.");
+        ACAPI_WriteReport("%s", WithAlert(), "The composite data file could not be read.");
         return;
     }
     const BlocksByGuid blocks = BlocksByGuidOf(catalogue.buildingMaterials, guids);

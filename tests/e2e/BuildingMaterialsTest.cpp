@@ -718,7 +718,15 @@ INSTANTIATE_TEST_SUITE_P(BuildingMaterials, HugeNumbers,
                                             false}),
                          testsupport::CaseName());
 
-TEST_F(BuildingMaterials, ASurfaceReadThatFailsOnASecondImportLeavesTheBuildingMaterialItsSurface)
+struct FailingSurfaceReads : testsupport::NamedCase {
+    int reads;  // 1: the surface's read; 2: that and the read again after its creation is refused
+};
+
+class SurfaceReads : public BuildingMaterials, public ::testing::WithParamInterface<FailingSurfaceReads> {};
+
+// A second import whose host fails to read the existing surface, once or again after the refused
+// creation, never detaches the building material from its surface, and makes no second one.
+TEST_P(SurfaceReads, ThatFailOnASecondImportLeaveTheBuildingMaterialItsSurface)
 {
     const std::unique_ptr<TestServer> server = Serve({OneBlock});
     ASSERT_EQ(Load(), "");
@@ -727,22 +735,34 @@ TEST_F(BuildingMaterials, ASurfaceReadThatFailsOnASecondImportLeavesTheBuildingM
     ASSERT_NE(surface, 0);
     const std::string before = hostsim::ProjectToJson(host->GetProject());
 
-    // Which of the host's reads is the surface's, from a second import that is undone.
+    // Which of an import's reads are the surface's (counted from 1), found by second imports that
+    // are undone: the first, then the one that follows when the first fails. A failed call counts
+    // as a call, so each stays in its place when the reads before it fail.
     const std::string surfaceRead = std::to_string(API_MaterialID) + ":\"Block\"";
     const auto reads = [&] { return host->GetJournal().CallsOf("ACAPI_Attribute_Get"); };
-    const std::size_t readsBefore = reads().size();
-    ASSERT_EQ(Import(), NoError);
-    const std::vector<host::JournalEntry> secondImport = reads();
-    std::size_t surfaceReadAt = 0;
-    for (std::size_t i = readsBefore; i < secondImport.size() && surfaceReadAt == 0; ++i)
-        if (!secondImport[i].args.empty() && secondImport[i].args[0] == surfaceRead)
-            surfaceReadAt = i - readsBefore + 1;
-    ASSERT_NE(surfaceReadAt, 0u);
-    ASSERT_EQ(host->Undo(), NoError);
-    ASSERT_EQ(hostsim::ProjectToJson(host->GetProject()), before);
+    const auto failReads = [&](const std::vector<std::size_t>& places) {
+        const std::size_t readsBefore = reads().size();
+        for (std::size_t place : places)
+            host->GetFaultPlan().Fail("ACAPI_Attribute_Get", APIERR_GENERAL, static_cast<Int32>(readsBefore + place));
+    };
+    std::vector<std::size_t> surfaceReads;
+    while (surfaceReads.size() < static_cast<std::size_t>(GetParam().reads)) {
+        const std::size_t readsBefore = reads().size();
+        failReads(surfaceReads);
+        ASSERT_EQ(Import(), NoError);
+        const std::vector<host::JournalEntry> imported = reads();
+        std::size_t next = 0;
+        for (std::size_t i = readsBefore + (surfaceReads.empty() ? 0 : surfaceReads.back());
+             i < imported.size() && next == 0; ++i)
+            if (!imported[i].args.empty() && imported[i].args[0] == surfaceRead)
+                next = i - readsBefore + 1;
+        ASSERT_NE(next, 0u);
+        surfaceReads.push_back(next);
+        ASSERT_EQ(host->Undo(), NoError);
+        ASSERT_EQ(hostsim::ProjectToJson(host->GetProject()), before);
+    }
 
-    host->GetFaultPlan().Fail("ACAPI_Attribute_Get", APIERR_GENERAL,
-                              static_cast<Int32>(reads().size() + surfaceReadAt));
+    failReads(surfaceReads);
     ASSERT_EQ(Import(), NoError);
     EXPECT_EQ(Number(AttributesOf(API_BuildingMaterialID).at("Block").record.buildingMaterial.cutSurface), surface);
     EXPECT_EQ(NamesOf(AttributesOf(API_MaterialID)), std::vector<std::string>{"Block"});
@@ -750,6 +770,10 @@ TEST_F(BuildingMaterials, ASurfaceReadThatFailsOnASecondImportLeavesTheBuildingM
     ASSERT_EQ(host->Undo(), NoError);
     EXPECT_EQ(hostsim::ProjectToJson(host->GetProject()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(BuildingMaterials, SurfaceReads,
+                         ::testing::Values(FailingSurfaceReads{{"TheFirst"}, 1}, FailingSurfaceReads{{"Both"}, 2}),
+                         testsupport::CaseName());
 
 // Skins each of a thickness the host stores, which together are thicker than any number.
 TEST_F(BuildingMaterials, ACompositeWhoseThicknessOverflowsIsReportedAndSkipped)

@@ -1,6 +1,8 @@
 // Menu item 1 through the real bundle, as far as the composites go: a wall of its own for each block
 // but those of the second brand, and the catalogue's wall structures, one skin per block they name.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -272,6 +274,29 @@ TEST_F(Composites, AWallOfMoreSkinsThanTheCountHoldsIsRefusedAndTheNextIsMade)
     EXPECT_EQ(Reports(), std::vector<std::string>{"Error while creating/updating Composite: Huge"});
     EXPECT_EQ(Walls().count("Next"), 1u);
     EXPECT_EQ(Walls().count("Huge"), 0u);
+}
+
+// A document of many records that each fail shows the first few failures as alerts and writes
+// every one to the report, so that the user is not buried in dialogs; the closing alert still
+// comes, and each import counts its alerts afresh.
+TEST_F(Composites, ManyFailingWallsAlertOnlyTheFirstTenAndReportEveryOne)
+{
+    const std::size_t failing = 100000;
+    const std::unique_ptr<TestServer> server = Serve({A}, std::vector<std::string>(failing, "{}"));
+    ASSERT_EQ(Load(), "");
+    for (int import = 1; import <= 2; ++import) {
+        SCOPED_TRACE("import " + std::to_string(import));
+        host->GetJournal().Clear();
+        ASSERT_EQ(Import(), NoError);
+        const std::vector<std::string> reports = Reports();
+        ASSERT_EQ(reports.size(), failing);
+        const std::string report = "Error while creating/updating Composite: ";
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), report), 10);
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), "[no alert] " + report),
+                  static_cast<std::ptrdiff_t>(failing - 10));
+        EXPECT_EQ(reports[9], report) << "the first ten keep their alert";
+        EXPECT_EQ(testsupport::AlertTexts(host->GetJournal()).size(), 1u) << "the closing alert";
+    }
 }
 
 struct AllocationCase : testsupport::NamedCase {

@@ -179,7 +179,8 @@ protected:
         reports.erase(reports.begin(), reports.begin() + std::min<std::size_t>(2, reports.size()));
         reports.erase(std::remove_if(reports.begin(), reports.end(),
                                      [](const std::string& report) {
-                                         return report.rfind("Building material with the given name", 0) == 0;
+                                         return report.find("Building material with the given name") !=
+                                                std::string::npos;
                                      }),
                       reports.end());
         return reports;
