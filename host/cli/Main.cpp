@@ -1,5 +1,6 @@
 // hostsimNN: loads the add-on bundles of a folder into the simulated host of version NN, runs
 // menu commands and undo on a project, and shows what the add-on showed.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -101,7 +102,8 @@ void PrintUsage()
               << "\n"
               << "commands:\n"
               << "  menu:LIST:ITEM         choose item ITEM (from 1) of the menu registered for string list LIST\n"
-              << "  undo                   undo the last undoable command\n"
+              << "  undo                   undo the last undoable command of this run: undo steps last one\n"
+              << "                         run, and a saved project holds none\n"
               << "\n"
               << "options:\n"
               << "  --project FILE         open a saved project (JSON); default: a new project\n"
@@ -453,6 +455,15 @@ std::string RunCommand(hostsim::Host& host, const Command& command)
     return failure;
 }
 
+// Whether a command of the run changed the project: each that did left an undo step.
+bool MadeUndoSteps(hostsim::Host& host)
+{
+    const auto& entries = host.GetJournal().Entries();
+    return std::any_of(entries.begin(), entries.end(), [](const host::JournalEntry& entry) {
+        return entry.kind == host::JournalEntry::Kind::UndoStep;
+    });
+}
+
 // Runs the commands in order; a command that fails gets one line on standard error, and the
 // commands after it still run. An --answer beyond the buttons of its alert is bad input found late:
 // the command it came in finishes, and no further command runs. Answers the exit status. Whatever
@@ -563,6 +574,9 @@ int Run(const Options& options)
     if (!options.logFile.empty() && !hostsim::WriteRunLog(host.GetJournal().Entries(), options.logFile, &reason))
         unwritten.push_back(reason);
     PrintSummary(host.CurrentProject());
+    if (options.saveFile.empty() && MadeUndoSteps(host))
+        std::cout << "the project was not saved (no --save FILE): what the commands changed ends with this run"
+                  << std::endl;
     host.EndForExit();
     for (const std::string& each : unwritten) {
         std::cerr << ProgramName() << ": " << each << std::endl;

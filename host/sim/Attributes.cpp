@@ -550,16 +550,6 @@ API_AttributeFolder FolderToRecord(AttributeType type, const std::vector<std::st
 
 // ---- Libraries ----
 
-std::string NormalPath(const std::string& path)
-{
-    std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
-    std::string normal = (error ? fs::path(path) : absolute).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/')
-        normal.pop_back();
-    return normal;
-}
-
 // Whether `path` is the library folder or lies inside it.
 bool LiesIn(const std::string& path, const std::string& libraryFolder)
 {
@@ -1385,6 +1375,16 @@ GSErrCode Host::RegisterLibraryPart(API_LibPart* libPart)
     project_.libraryParts.push_back(part);
     libPart->index = static_cast<Int32>(project_.libraryParts.size());
     return NoError;
+}
+
+std::string NormalPath(const std::string& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    std::string normal = (error ? fs::path(path) : absolute).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
 }
 
 }  // namespace hostsim

@@ -1,6 +1,11 @@
 #include "Project.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace hostsim {
 
@@ -10,6 +15,11 @@ namespace {
 // the ones the run creates.
 constexpr UInt32 kSolidFillSerial = 0xF0000001u;
 constexpr UInt32 kSolidLineSerial = 0xF0000002u;
+// The library parts a new project finds in its library folder are numbered from here.
+constexpr UInt32 kLibraryFileSerial = 0xF0001000u;
+
+// The host's library-part type of a picture, which its libraries list by the file's extension.
+constexpr Int32 kPictureLibraryPartType = 11;
 
 // One palette entry from hue (0 to 360), saturation and value, on the 8-bit steps of a classic
 // palette.
@@ -52,6 +62,43 @@ void SetColour(Pen* pen, double hue, double saturation, double value)
     pen->red = step(red + offset);
     pen->green = step(green + offset);
     pen->blue = step(blue + offset);
+}
+
+bool IsPicture(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* picture : {".jpg", ".jpeg", ".png", ".gif", ".tif", ".tiff", ".bmp"})
+        if (extension == picture)
+            return true;
+    return false;
+}
+
+// The files the library folder holds, at any depth, as library parts in the order of their paths.
+std::vector<LibraryPart> LibraryPartsIn(const std::string& libraryFolder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code error;
+    if (libraryFolder.empty() || !fs::is_directory(libraryFolder, error))
+        return {};
+    for (fs::recursive_directory_iterator entry(libraryFolder, fs::directory_options::skip_permission_denied, error),
+         end;
+         !error && entry != end; entry.increment(error))
+        if (entry->is_regular_file(error))
+            files.push_back(NormalPath(entry->path().string()));
+    std::sort(files.begin(), files.end());
+    std::vector<LibraryPart> parts;
+    for (const std::string& file : files) {
+        LibraryPart part;
+        part.guid = MakeHostGuid(kLibraryFileSerial + static_cast<UInt32>(parts.size()));
+        part.name = fs::path(file).stem().string();
+        part.location = file;
+        part.typeID = IsPicture(file) ? kPictureLibraryPartType : 0;
+        parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
 }  // namespace
@@ -101,6 +148,7 @@ Project NewProject(Int32 hostVersion, const std::string& libraryFolder)
     project.attributes["lineTypes"].push_back(solidLine);
 
     project.libraries.push_back({libraryFolder, "embedded"});
+    project.libraryParts = LibraryPartsIn(libraryFolder);
     return project;
 }
 

@@ -437,8 +437,12 @@ private:
 };
 
 // A new project: a fixed pen palette, a solid fill and a solid line type at index 1, and the
-// embedded library (at libraryFolder, when given).
+// embedded library (at libraryFolder, when given) with the files it already holds as its library
+// parts, as a host that loads its libraries lists what they hold.
 Project NewProject(Int32 hostVersion, const std::string& libraryFolder);
+
+// A path as the host keeps it: absolute, normal, without a trailing slash.
+std::string NormalPath(const std::string& path);
 
 // How deep a project file nests arrays and objects at most: copying type data and reading
 // classification items recurse once per level, so the reader refuses deeper files as the parse meets
@@ -452,12 +456,15 @@ constexpr int kDeepestItemLevel = (kDeepestProjectNesting - 4) / 2;
 // Whether the bytes are text a project file can hold: UTF-8 without surrogate code points.
 bool IsUnicodeText(const std::string& text);
 
-// Reads a project file. Answers false with a one-line reason when the file cannot be read or is
-// not a project, or holds what the host could not have saved: text that is not Unicode, nesting
-// deeper than the host reads, an attribute that names one the project does not have, a folder
-// missing from the folder list, two attributes (classification systems and items, property groups
-// and definitions, attribute folders, library parts) with one GUID.
+// Reads a project file. Answers false with a one-line reason when the file cannot be read, is no
+// regular file (a FIFO or a device is refused before anything is read) or is not a project, or
+// holds what the host could not have saved: text that is not Unicode, nesting deeper than the host
+// reads, a number beyond the doubles, an attribute that names one the project does not have, a
+// folder missing from the folder list, two attributes (classification systems and items, property
+// groups and definitions, attribute folders, library parts) with one GUID.
 bool LoadProject(const std::string& path, Project* project, std::string* error);
+// Reads a project file's text as LoadProject reads the file; `path` names it in the reason.
+bool ProjectFromJson(const std::string& text, const std::string& path, Project* project, std::string* error);
 // Writes the project as JSON. Answers false with a reason when the file cannot be written or the
 // project holds a value JSON cannot (a real that is no finite number, text that is not UTF-8),
 // naming its place; the file that was there then stays as it was.

@@ -4,7 +4,9 @@
 #include "AttributeFieldList.hpp"
 #include "ProjectFile.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -33,8 +35,6 @@ namespace {
 
 using JsonValue = rapidjson::Value;
 using projectfile::Element;
-using projectfile::IsUtf8;
-using projectfile::kParseFlags;
 using projectfile::Member;
 
 constexpr int kMaxNesting = kDeepestProjectNesting;
@@ -61,72 +61,6 @@ std::string ExtraMembers(const JsonValue& object, IsKnown isKnown)
     return buffer.GetString();
 }
 
-// Hands the parser's events on to a document, stopping the parse at an array or object deeper than
-// kMaxNesting as it opens (a file of a hundred million "[" must not cost a value each first) and at
-// text that is no Unicode: the parser turns an escaped lone low surrogate into bytes that no
-// writer gives back.
-class CheckedBuilder {
-public:
-    enum class Stop { None, TooDeep, LoneSurrogate };
-
-    explicit CheckedBuilder(rapidjson::Document& document) : document_(document) {}
-
-    Stop Stopped() const { return stop_; }
-
-    bool Null() { return document_.Null(); }
-    bool Bool(bool flag) { return document_.Bool(flag); }
-    bool Int(int number) { return document_.Int(number); }
-    bool Uint(unsigned number) { return document_.Uint(number); }
-    bool Int64(int64_t number) { return document_.Int64(number); }
-    bool Uint64(uint64_t number) { return document_.Uint64(number); }
-    bool Double(double number) { return document_.Double(number); }
-    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy)
-    {
-        return document_.RawNumber(text, length, copy);
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool copy)
-    {
-        return IsText(text, length) && document_.String(text, length, copy);
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy)
-    {
-        return IsText(text, length) && document_.Key(text, length, copy);
-    }
-    bool StartObject() { return Deeper() && document_.StartObject(); }
-    bool EndObject(rapidjson::SizeType count)
-    {
-        --depth_;
-        return document_.EndObject(count);
-    }
-    bool StartArray() { return Deeper() && document_.StartArray(); }
-    bool EndArray(rapidjson::SizeType count)
-    {
-        --depth_;
-        return document_.EndArray(count);
-    }
-
-private:
-    bool Deeper()
-    {
-        if (++depth_ <= kMaxNesting)
-            return true;
-        stop_ = Stop::TooDeep;
-        return false;
-    }
-
-    bool IsText(const char* text, rapidjson::SizeType length)
-    {
-        if (IsUtf8(text, length))
-            return true;
-        stop_ = Stop::LoneSurrogate;
-        return false;
-    }
-
-    rapidjson::Document& document_;
-    int depth_ = 0;
-    Stop stop_ = Stop::None;
-};
-
 // Parses a project file's text into `document`, or answers false with what is wrong, to follow
 // "project file PATH ". Refused as well: what the parser would let pass although the file could not
 // be written back as it reads.
@@ -143,28 +77,22 @@ bool ParseProjectText(const std::string& text, rapidjson::Document* document, st
     // The parser takes a NUL byte for the end of the text and would never see what follows it.
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
         return invalid(nul, "a NUL byte");
-    rapidjson::ParseResult result;
-    CheckedBuilder::Stop stop = CheckedBuilder::Stop::None;
-    const auto parse = [&](rapidjson::Document& target) {
-        CheckedBuilder builder(target);
-        rapidjson::MemoryStream in(text.data() + start, text.size() - start);
-        rapidjson::Reader reader;
-        result = reader.Parse<kParseFlags>(in, builder);
-        stop = builder.Stopped();
-        return !result.IsError();
-    };
-    document->Populate(parse);
+    projectfile::JsonStop stop = projectfile::JsonStop::None;
+    const rapidjson::ParseResult result =
+        projectfile::ParseJson(text.data() + start, text.size() - start, kMaxNesting, document, &stop);
     if (!result.IsError())
         return true;
+    rapidjson::ParseErrorCode code = result.Code();
     switch (stop) {
-        case CheckedBuilder::Stop::TooDeep:
+        case projectfile::JsonStop::TooDeep:
             *what = "nests arrays and objects more than " + std::to_string(kMaxNesting) + " deep";
             return false;
-        case CheckedBuilder::Stop::LoneSurrogate:
+        case projectfile::JsonStop::LoneSurrogate:
             return invalid(result.Offset(), "a string holds half of a surrogate pair");
-        case CheckedBuilder::Stop::None: break;
+        case projectfile::JsonStop::NumberTooBig: code = rapidjson::kParseErrorNumberTooBig; break;
+        case projectfile::JsonStop::None: break;
     }
-    std::string message = rapidjson::GetParseError_En(result.Code());
+    std::string message = rapidjson::GetParseError_En(code);
     if (!message.empty() && message.back() == '.')
         message.pop_back();
     return invalid(result.Offset(), message);
@@ -965,52 +893,60 @@ private:
 
 bool ReadWholeFile(const std::string& path, std::string* contents, std::string* error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        *error = "cannot read project file " + path + ": " + std::strerror(errno);
+    const auto fail = [&](const std::string& why) {
+        *error = "cannot read project file " + path + ": " + why;
         return false;
+    };
+    // Opened without waiting, so that a FIFO is refused rather than waited on; only a regular file
+    // is read at all (a device such as /dev/zero never ends).
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        return fail(std::strerror(code));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+    }
+    std::FILE* file = ::fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        const int code = errno;
+        ::close(descriptor);
+        return fail(std::strerror(code));
     }
     int readError = 0;
     try {
         // Room for the whole file at once: growing it by doubling would briefly hold it twice or more.
-        struct stat status {};
-        if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        if (status.st_size > 0)
             contents->reserve(static_cast<std::size_t>(status.st_size));
         char buffer[65536];
         std::size_t count = 0;
         while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
             contents->append(buffer, count);
-        // A folder opens fine and only fails on the first read.
         readError = std::ferror(file) ? errno : 0;
     } catch (const std::exception&) {
         std::fclose(file);
         contents->clear();
-        *error = "cannot read project file " + path + ": it is too large to hold in memory";
-        return false;
+        return fail("it is too large to hold in memory");
     }
     std::fclose(file);
-    if (readError != 0) {
-        *error = "cannot read project file " + path + ": " + std::strerror(readError);
-        return false;
-    }
+    if (readError != 0)
+        return fail(std::strerror(readError));
     return true;
 }
 
 }  // namespace
 
-bool LoadProject(const std::string& path, Project* project, std::string* error)
+bool ProjectFromJson(const std::string& text, const std::string& path, Project* project, std::string* error)
 {
-    std::string contents;
-    std::string reason;
-    if (!ReadWholeFile(path, &contents, &reason)) {
-        if (error != nullptr)
-            *error = reason;
-        return false;
-    }
-
     rapidjson::Document document;
     std::string what;
-    if (!ParseProjectText(contents, &document, &what)) {
+    std::string reason;
+    if (!ParseProjectText(text, &document, &what)) {
         reason = "project file " + path + " " + what;
     } else {
         // Filled aside so that a file that fails halfway leaves the caller's project as it was.
@@ -1025,6 +961,18 @@ bool LoadProject(const std::string& path, Project* project, std::string* error)
     if (error != nullptr)
         *error = reason;
     return false;
+}
+
+bool LoadProject(const std::string& path, Project* project, std::string* error)
+{
+    std::string contents;
+    std::string reason;
+    if (!ReadWholeFile(path, &contents, &reason)) {
+        if (error != nullptr)
+            *error = reason;
+        return false;
+    }
+    return ProjectFromJson(contents, path, project, error);
 }
 
 }  // namespace hostsim

@@ -18,7 +18,6 @@ namespace hostsim {
 namespace {
 
 using projectfile::IsUtf8;
-using projectfile::kParseFlags;
 
 // A pretty writer that knows the place of each value it writes ("attributes.surfaces[3].textureYSize",
 // as the reader names places), so that a value JSON cannot hold (a real that is no finite number,
@@ -144,8 +143,10 @@ template <typename IsWritten>
 void WriteOtherMembers(JsonWriter& writer, const std::string& otherMembers, IsWritten isWritten)
 {
     rapidjson::Document document;
-    document.Parse<kParseFlags>(otherMembers.c_str(), otherMembers.size());
-    if (document.HasParseError() || !document.IsObject())
+    projectfile::JsonStop stop = projectfile::JsonStop::None;
+    if (projectfile::ParseJson(otherMembers.data(), otherMembers.size(), kDeepestProjectNesting, &document, &stop)
+            .IsError() ||
+        !document.IsObject())
         return;
     for (const auto& member : document.GetObject()) {
         if (isWritten(member.name.GetString()))

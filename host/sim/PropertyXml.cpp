@@ -228,6 +228,34 @@ private:
     std::string error_;
 };
 
+// The offset of a character reference to character 0 (&#0;, &#x00;), which XML does not allow and
+// which the parser would take for the end of the text it stands in; npos when there is none.
+// Comments and CDATA sections hold no references.
+std::size_t NulReferenceAt(const std::string& xml)
+{
+    const auto skipTo = [&](std::size_t at, const char* end) {
+        const std::size_t found = xml.find(end, at);
+        return found == std::string::npos ? xml.size() : found + std::strlen(end) - 1;
+    };
+    for (std::size_t at = 0; at < xml.size(); ++at) {
+        if (xml.compare(at, 4, "<!--") == 0) {
+            at = skipTo(at + 4, "-->");
+        } else if (xml.compare(at, 9, "<![CDATA[") == 0) {
+            at = skipTo(at + 9, "]]>");
+        } else if (xml.compare(at, 2, "&#") == 0) {
+            std::size_t digit = at + 2;
+            if (digit < xml.size() && (xml[digit] == 'x' || xml[digit] == 'X'))
+                ++digit;
+            std::size_t end = digit;
+            while (end < xml.size() && xml[end] == '0')
+                ++end;
+            if (end > digit && end < xml.size() && xml[end] == ';')
+                return at;
+        }
+    }
+    return std::string::npos;
+}
+
 }  // namespace
 
 bool ReadPropertyXml(const std::string& xml, std::vector<PropertyXmlGroup>* groups, std::string* error)
@@ -239,6 +267,8 @@ bool ReadPropertyXml(const std::string& xml, std::vector<PropertyXmlGroup>* grou
     if (!parsed) {
         reason =
             std::string("not well-formed XML (offset ") + std::to_string(parsed.offset) + "): " + parsed.description();
+    } else if (const std::size_t nul = NulReferenceAt(xml); nul != std::string::npos) {
+        reason = "not well-formed XML (offset " + std::to_string(nul) + "): a reference to character 0";
     } else {
         std::vector<PropertyXmlGroup> read;
         PropertyXmlReader reader;

@@ -5,11 +5,13 @@
 namespace hostsim {
 
 // Writes text as the whole file. Answers false with "cannot write WHAT PATH: reason" when the
-// file cannot be written completely; a file that was there then stays as it was.
+// file cannot be written completely; a regular file that was there then stays as it was. What is
+// there and is neither a regular file nor a folder (a device, a FIFO) is written in place.
 bool WriteTextFile(const std::string& path, const std::string& text, const std::string& what, std::string* error);
 
-// The file that WriteTextFile(path, ...) changes: the file a symbolic link leads to, otherwise path
-// itself. Empty when the link leads nowhere that can be named.
+// The file that WriteTextFile(path, ...) changes: the file a symbolic link leads to, link after
+// link, whether it exists or not; otherwise path itself. Empty when the links go round in a circle
+// or cannot be read.
 std::string FileWrittenFor(const std::string& path);
 
 }  // namespace hostsim

@@ -166,7 +166,9 @@ TEST_F(CommandLineRun, AnInjectedFailureFailsTheCommandAndShowsInTheLog)
     EXPECT_EQ(log["undoSteps"].Size(), 0u);
 }
 
-TEST_F(CommandLineRun, TheLibraryFolderIsSavedAndTheSavedProjectOpensAgainUnchanged)
+// The project keeps its library folder, and a new project over a library that an import filled
+// holds the picture as its library part, as the first project did.
+TEST_F(CommandLineRun, TheLibraryFolderIsSavedAndANewProjectOverItHoldsWhatItHolds)
 {
     const std::string library = scratch / "project library";
     fs::create_directory(library);
@@ -184,6 +186,16 @@ TEST_F(CommandLineRun, TheLibraryFolderIsSavedAndTheSavedProjectOpensAgainUnchan
         Run({"--project", scratch / "first.json", "--save", scratch / "second.json"}, {"menu:32700:1", "undo"});
     ASSERT_EQ(second.status, 0) << second.errors;
     EXPECT_EQ(testsupport::ReadFile(scratch / "second.json"), testsupport::ReadFile(scratch / "first.json"));
+
+    ASSERT_EQ(saved["libraryParts"].Size(), 1u);
+    const HostRun renewed = Run({"--library", library, "--save", scratch / "renewed.json"}, {"menu:32700:1"});
+    ASSERT_EQ(renewed.status, 0) << renewed.errors;
+    EXPECT_NE(renewed.output.find("\n  library parts: 1\n"), std::string::npos) << renewed.output;
+    const rapidjson::Document again = ReadJson(scratch / "renewed.json");
+    ASSERT_TRUE(again.IsObject());
+    ASSERT_EQ(again["libraryParts"].Size(), 1u);
+    EXPECT_STREQ(again["libraryParts"][0]["location"].GetString(), saved["libraryParts"][0]["location"].GetString());
+    EXPECT_EQ(again["libraryParts"][0]["typeID"], saved["libraryParts"][0]["typeID"]);
 }
 
 // The lines that say what each command did to the project's attributes.

@@ -938,6 +938,10 @@ INSTANTIATE_TEST_SUITE_P(
         {{"NameOfALoneSurrogate"},
          API_FilltypeID,
          [](API_Attribute& a) { std::strcpy(a.header.name, "\xED\xB0\x80"); }},
+        // A name that ends within a character: its check must not read on past the name.
+        {{"NameEndingInACutCharacter"},
+         API_FilltypeID,
+         [](API_Attribute& a) { std::strcpy(a.header.name, (std::string(40, 'A') + "\xF0").c_str()); }},
     }),
     testsupport::CaseName());
 

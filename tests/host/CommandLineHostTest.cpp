@@ -1,6 +1,15 @@
 // The command-line host as a user meets it when something is wrong: bad input gives one line on
 // standard error and exit status 2; a command that fails gives one line and status 1.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,7 +79,11 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
                            R"({"hostVersion": 27, "libraries": [{"path": "\uDC00"}]})");
     testsupport::WriteFile(scratch / "nul.json", std::string("{\"hostVersion\": 27}\0garbage", 26));
     testsupport::WriteFile(scratch / "partial-bom.json", "\xEF\xBB{\"hostVersion\": 27}");
+    testsupport::WriteFile(scratch / "huge-number.json", R"({"hostVersion": 27, "x": )" + std::string(80, '4') +
+                                                             std::string(200, '0') + "112491348623157e308}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+    const bool hasDevice = ::mknod((scratch / "zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
     std::filesystem::create_directory(scratch / "empty");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
     testsupport::WriteFile(scratch / "fake/Fake.bundle/Fake.so", "not a shared object");
@@ -85,6 +99,9 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
         }
         arguments.push_back(argument);
     }
+    if (!hasDevice &&
+        std::find(input.arguments.begin(), input.arguments.end(), "{scratch}/zero") != input.arguments.end())
+        GTEST_SKIP() << "cannot make a device: " << std::strerror(errno);
     const std::string program = testsupport::HostProgram(input.hostVersion);
     const HostRun run = testsupport::RunProgram(program, arguments, scratch);
 
@@ -115,6 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
          {"--project", "{scratch}/partial-bom.json", "{addons}"},
          "is not valid JSON (offset 0"},
         {"ProjectFileIsAFolder", {"--project", "{scratch}/empty", "{addons}"}, "Is a directory"},
+        // Neither waited on nor read without end.
+        {"ProjectFileIsAFifo", {"--project", "{scratch}/fifo", "{addons}"}, "fifo: it is not a regular file"},
+        {"ProjectFileIsADevice", {"--project", "{scratch}/zero", "{addons}"}, "zero: it is not a regular file"},
+        {"ProjectFileWithANumberBeyondTheDoubles",
+         {"--project", "{scratch}/huge-number.json", "{addons}"},
+         "Number too big to be stored in double"},
         {"ProjectOfAnotherHost", {"--project", "{scratch}/other-host.json", "{addons}"}, "this is host"},
         {"ProjectThatNamesNoHost",
          {"--project", "{scratch}/no-host.json", "{addons}"},
@@ -276,6 +299,71 @@ TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
     ASSERT_TRUE(log.IsObject()) << "no run log";
     ASSERT_TRUE(log["undoSteps"].IsArray());
     EXPECT_EQ(log["undoSteps"].Size(), 1u) << "the menu command's step";
+}
+
+// The project and the run log go where their paths lead, as any tool writes: a device or a FIFO
+// is written in place and stays what it is, and a symbolic link to a file that is not there yet
+// makes that file. A run that changed the project without --save says that it was not saved.
+TEST(CommandLineHost, WritesDevicesAndFifosInPlaceAndMakesTheFileALinkLeadsTo)
+{
+    TempFolder scratch;
+    const std::string device = scratch / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device: " << std::strerror(errno);
+    const std::string fifo = scratch / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    // Read from before the run to its end, so that a host that never writes the FIFO cannot leave
+    // the test waiting; a read before the host opens it finds no writer and answers nothing.
+    const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0) << std::strerror(errno);
+    std::atomic<bool> ran{false};
+    std::string received;
+    std::thread reader([&] {
+        char buffer[65536];
+        for (bool last = false;;) {
+            const ssize_t count = ::read(readEnd, buffer, sizeof buffer);
+            if (count > 0) {
+                received.append(buffer, static_cast<std::size_t>(count));
+            } else if (last) {
+                break;
+            } else {
+                last = ran;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    });
+    const HostRun saved = testsupport::RunProgram(
+        testsupport::HostProgram(),
+        {"--log", device, "--save", fifo, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
+    ran = true;
+    reader.join();
+    ::close(readEnd);
+
+    EXPECT_EQ(saved.status, 0) << saved.errors;
+    struct stat status {};
+    ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device was replaced";
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
+    hostsim::Project project;
+    std::string error;
+    EXPECT_TRUE(hostsim::ProjectFromJson(received, fifo, &project, &error)) << error;
+    EXPECT_EQ(project.hostVersion, HostVersion);
+    EXPECT_EQ(saved.output.find("not saved"), std::string::npos) << saved.output;
+
+    const std::string link = scratch / "log-link.json";
+    std::filesystem::create_symlink("run-log.json", link);
+    const HostRun logged = testsupport::RunProgram(
+        testsupport::HostProgram(), {"--log", link, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
+    EXPECT_EQ(logged.status, 0) << logged.errors;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    rapidjson::Document log;
+    log.Parse(testsupport::ReadFile(scratch / "run-log.json").c_str());
+    EXPECT_TRUE(log.IsObject() && log.HasMember("undoSteps")) << "no run log where the link leads";
+    EXPECT_NE(logged.output.find("\nthe project was not saved (no --save FILE): what the commands changed ends "
+                                 "with this run\n"),
+              std::string::npos)
+        << logged.output;
 }
 
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)

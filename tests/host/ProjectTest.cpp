@@ -1,12 +1,18 @@
 // The simulated host's project file: what is saved reads back the same, type data the host does
 // not model survives, and a broken file is refused with a reason instead of taking the host down.
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cmath>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -753,6 +759,31 @@ TEST(NewProject, HoldsWhatAFirstImportNeeds)
     EXPECT_EQ(project.libraries[0].type, "embedded");
 }
 
+// A host that loads its libraries lists what they hold: pictures as pictures, in the order of their
+// paths, under GUIDs that a run's own do not meet.
+TEST(NewProject, HoldsTheFilesItsLibraryFolderHolds)
+{
+    TempFolder library;
+    std::filesystem::create_directories(library / "Textures Library/Inner");
+    testsupport::WriteFile(library / "Textures Library/Brick.JPG", "picture");
+    testsupport::WriteFile(library / "Textures Library/Inner/Stone.png", "picture");
+    testsupport::WriteFile(library / "Door.gsm", "object");
+    const Project project = NewProject(HostVersion, library.Path().string());
+    std::vector<std::string> parts;
+    for (const LibraryPart& part : project.libraryParts) {
+        parts.push_back(part.name + " " + std::to_string(part.typeID) + " " + part.location);
+        for (UInt32 serial = 0; serial < 10000; ++serial)
+            ASSERT_NE(part.guid, MakeHostGuid(serial));
+    }
+    const std::string folder = NormalPath(library.Path().string());
+    EXPECT_EQ(parts, (std::vector<std::string>{"Door 0 " + folder + "/Door.gsm",
+                                               "Brick 11 " + folder + "/Textures Library/Brick.JPG",
+                                               "Stone 11 " + folder + "/Textures Library/Inner/Stone.png"}));
+    ASSERT_EQ(project.libraryParts.size(), 3u);
+    EXPECT_NE(project.libraryParts[0].guid, project.libraryParts[1].guid);
+    EXPECT_TRUE(NewProject(HostVersion, library / "missing").libraryParts.empty());
+}
+
 TEST(MakeHostGuid, IsAVersion4GuidThatNamesItsSerial)
 {
     EXPECT_EQ(MakeHostGuid(0x12345678).ToUniString().ToUtf8(), "484F5354-0000-4000-8000-000012345678");
@@ -893,8 +924,10 @@ std::string NestedTo(std::size_t depth)
 }
 
 struct BrokenFile : testsupport::NamedCase {
-    std::string contents;  // "<missing>": no file at all; "<folder>": a folder in its place
-    std::string reason;    // part of the expected one-line reason
+    // "<missing>": no file at all; "<folder>": a folder in its place; "<fifo>": a FIFO without a
+    // writer; "<device>": a character device that reads as endless zeros
+    std::string contents;
+    std::string reason;  // part of the expected one-line reason
 };
 
 std::string DeeplyNested()
@@ -909,6 +942,9 @@ std::vector<BrokenFile> BrokenFiles()
     return {
         {"Missing", "<missing>", "cannot read project file"},
         {"Folder", "<folder>", "Is a directory"},
+        // Refused before anything is read: a FIFO would be waited on, a device read without end.
+        {"Fifo", "<fifo>", "it is not a regular file"},
+        {"Device", "<device>", "it is not a regular file"},
         {"Empty", "", "is not valid JSON (offset 0"},
         {"Truncated", R"({"pens": [)", "is not valid JSON"},
         {"InvalidUtf8", "{\"libraries\": [{\"path\": \"\xC3\x28\", \"type\": \"local\"}]}", "is not valid JSON"},
@@ -1135,13 +1171,19 @@ std::vector<BrokenFile> BrokenFiles()
     };
 }
 
-// Puts `contents` at `path`: "<folder>" makes a folder there, "<missing>" leaves nothing.
-void Place(const std::string& path, const std::string& contents)
+// Puts `contents` at `path` as BrokenFile describes it. Answers false when the machine does not
+// let a device be made.
+bool Place(const std::string& path, const std::string& contents)
 {
     if (contents == "<folder>")
         std::filesystem::create_directory(path);
+    else if (contents == "<fifo>")
+        return ::mkfifo(path.c_str(), 0600) == 0;
+    else if (contents == "<device>")
+        return ::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
     else if (contents != "<missing>")
         testsupport::WriteFile(path, contents);
+    return true;
 }
 
 class BrokenProjectFile : public ::testing::TestWithParam<BrokenFile> {};
@@ -1151,7 +1193,8 @@ TEST_P(BrokenProjectFile, IsRefusedWithAOneLineReasonAndChangesNothing)
     const BrokenFile& file = GetParam();
     TempFolder folder;
     const std::string path = folder / "project.json";
-    Place(path, file.contents);
+    if (!Place(path, file.contents))
+        GTEST_SKIP() << "cannot make " << file.contents << ": " << std::strerror(errno);
 
     Project project = NewProject(HostVersion, "/kept");
     const std::string before = ProjectToJson(project);
@@ -1202,6 +1245,63 @@ INSTANTIATE_TEST_SUITE_P(
          R"({"classificationSystems": [{)" + Guid(ValidGuid) + R"(}], "propertyGroups": [{)" + Guid(ValidGuid) +
              R"(}], "attributeFolders": [{"attributeType": "layers", "path": ["A"], )" + Guid(ValidGuid) +
              R"(}], "libraryParts": [{)" + Guid(ValidGuid) + "}]}"},
+    }),
+    testsupport::CaseName());
+
+// ---- Numbers ----
+
+// A number literal of a project file and what it reads as: the double nearest to it, or a refusal
+// for a literal beyond the largest double. Among them literals that the parser's own conversion
+// crashed on or read wrong.
+struct NumberLiteral : testsupport::NamedCase {
+    std::string literal;
+    std::optional<double> value;  // nothing: refused as too big
+};
+
+class ProjectNumber : public ::testing::TestWithParam<NumberLiteral> {};
+
+TEST_P(ProjectNumber, ReadsAsTheNearestDoubleOrIsRefused)
+{
+    const NumberLiteral& number = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "project.json";
+    testsupport::WriteFile(path, R"({"pens": [{"index": 1, "width": )" + number.literal + "}]}");
+    Project project;
+    std::string error;
+    const bool opened = LoadProject(path, &project, &error);
+    if (!number.value) {
+        EXPECT_FALSE(opened);
+        EXPECT_NE(error.find("is not valid JSON (offset 32: Number too big to be stored in double)"), std::string::npos)
+            << error;
+        return;
+    }
+    ASSERT_TRUE(opened) << error;
+    ASSERT_EQ(project.pens.size(), 1u);
+    const double width = project.pens[0].width;
+    EXPECT_EQ(width, *number.value);
+    EXPECT_EQ(std::signbit(width), std::signbit(*number.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFile, ProjectNumber,
+    ::testing::ValuesIn(std::vector<NumberLiteral>{
+        {{"Short"}, "0.35", 0.35},
+        {{"Whole"}, "2", 2.0},
+        {{"LargestDouble"}, "1.7976931348623157e308", Real::max()},
+        {{"SmallestDouble"}, "4.9406564584124654e-324", Real::denorm_min()},
+        {{"ExactDecimalOfPointOne"}, "0.1000000000000000055511151231257827021181583404541015625", 0.1},
+        {{"NearTheSmallestNormal"}, "2.2250738585072011e-308", 2.225073858507201e-308},
+        {{"WholeBeyond64Bits"}, "18446744073709551616", 18446744073709551616.0},
+        {{"NegativeWholeBeyond64Bits"}, "-18446744073709551615922332", -1.8446744073709552e+25},
+        {{"LongLiteralBelowTheSmallestDouble"}, "181.79769313382418446744073706744073709555e-346", 0.0},
+        {{"NegativeBelowTheSmallestDouble"}, "-1e-400", -0.0},
+        {{"HalfTheSmallestDoubleRoundsToZero"}, "2.4703282292062327e-324", 0.0},
+        {{"JustAboveHalfTheSmallestDouble"}, "2.4703282292062328e-324", Real::denorm_min()},
+        {{"BeyondTheLargestDouble"}, "1e400", std::nullopt},
+        {{"JustBeyondTheLargestDouble"}, "1.7976931348623159e308", std::nullopt},
+        {{"LongLiteralBeyondTheLargestDouble"},
+         std::string(80, '4') + std::string(200, '0') + "112491348623157e308",
+         std::nullopt},
     }),
     testsupport::CaseName());
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PropertyXml.hpp"
 #include "Simulator.hpp"
 #include "TestSupport.hpp"
 
@@ -861,6 +862,9 @@ std::vector<RefusedImport> RefusedImports()
         // Character references that decode to no character: a lone surrogate, beyond Unicode.
         {"DescriptionOfALoneSurrogate", OneDefinition(std::string(kSingleString) + R"( description="a&#xD800;")")},
         {"GroupNameBeyondUnicode", DefinitionsXml(R"(<PropertyGroup name="&#x110000;"/>)")},
+        // The parser would take character 0 for the end of the name and cut it there.
+        {"GroupNameWithCharacterZero", DefinitionsXml(R"(<PropertyGroup name="A&#0;B"/>)")},
+        {"DescriptionWithCharacterZeroInHex", OneDefinition(std::string(kSingleString) + R"( description="a&#x000;")")},
         {"DefaultNotOfTheValueType", OneDefinition(R"(collectionType="single" valueType="integer" default="1.5")")},
         {"DefaultBeyondTheIntegers",
          OneDefinition(R"(collectionType="single" valueType="integer" default="2147483648")")},
@@ -910,5 +914,17 @@ TEST_P(PropertyImport, IsRefusedWholeAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(ClassificationAndProperties, PropertyImport, ::testing::ValuesIn(RefusedImports()),
                          testsupport::CaseName());
+
+// Text that ends within a character is no Unicode, and telling so reads nothing past its end. (The
+// host's own import gets the file as Unicode text; the reader itself takes any bytes.)
+TEST(PropertyXml, ANameThatEndsWithinACharacterIsRefused)
+{
+    std::vector<hostsim::PropertyXmlGroup> groups;
+    std::string error;
+    EXPECT_FALSE(hostsim::ReadPropertyXml(
+        "<PropertyDefinitions><PropertyGroup name=\"" + std::string(24, 'A') + "\xF0\"/></PropertyDefinitions>",
+        &groups, &error));
+    EXPECT_EQ(error, "<PropertyGroup> name is not Unicode text");
+}
 
 }  // namespace
