@@ -428,7 +428,7 @@ std::string RunOneCommand(hostsim::Host& host, const Command& command)
         const GSErrCode result = host.Undo();
         std::cout << command.text << " -> " << hostsim::ErrorText(result) << std::endl;
         if (result == APIERR_UNDOEMPTY)
-            return "nothing to undo";
+            return "nothing to undo (undo steps last one run of the host)";
         return result == NoError ? std::string() : "the host refused it: " + hostsim::ErrorText(result);
     }
     const hostsim::MenuRegistration* served = nullptr;

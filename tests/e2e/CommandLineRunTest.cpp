@@ -155,7 +155,7 @@ TEST_F(CommandLineRun, AnInjectedFailureFailsTheCommandAndShowsInTheLog)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors, UpdateServiceUnreachable + ProgramName() +
                               ": menu:32700:1: the menu handler answered APIERR_REFUSEDCMD (-2130312312)\n" +
-                              ProgramName() + ": undo: nothing to undo\n");
+                              ProgramName() + ": undo: nothing to undo (undo steps last one run of the host)\n");
 
     const rapidjson::Document log = ReadJson(scratch / "log.json");
     ASSERT_TRUE(log.IsObject());

@@ -397,7 +397,8 @@ TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
                                  scratch / "log.json", testsupport::Bundle().addOnFolder, "undo"},
                                 scratch);
     EXPECT_EQ(run.status, 1) << "nothing to undo";
-    EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": undo: nothing to undo\n");
+    EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) +
+                              ": undo: nothing to undo (undo steps last one run of the host)\n");
     EXPECT_NE(run.output.find("\nmenu "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("undo -> APIERR_UNDOEMPTY"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("layers 1,"), std::string::npos) << run.output;
@@ -517,25 +518,26 @@ TEST_P(CommandLineHostFailedCommand, IsShownAndTheRunGoesOnToStatus1)
     EXPECT_NE(run.output.find("\nmenu:32700:2 -> NoError\n"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLineHost, CommandLineHostFailedCommand,
-                         ::testing::ValuesIn(std::vector<FailedCommand>{
-                             {"UndoWithNothingToUndo", {}, "undo", "nothing to undo"},
-                             {"MenuNobodyServes", {}, "menu:1:1", "no add-on handles menu 1"},
-                             {"MenuWithoutHandler", {}, "menu:32710:1", "no add-on handles menu 32710"},
-                             {"ItemBeyondTheMenu", {}, "menu:32700:99", "menu 32700 has no item 99 (it has 2)"},
-                             {"HandlerAnswersAnError",
-                              {"--fail", "ACAPI_CallUndoableCommand=APIERR_REFUSEDCMD@1"},
-                              "menu:32700:2",
-                              "the menu handler answered APIERR_REFUSEDCMD (-2130312312)"},
-                             {"HandlerAnswersAnErrorGivenAsANumber",
-                              {"--fail", "ACAPI_CallUndoableCommand=0x810600E4@1"},
-                              "menu:32700:2",
-                              "the menu handler answered APIERR_NAMEALREADYUSED (-2130312988)"},
-                             {"HandlerAnswersACodeWithoutAName",
-                              {"--fail", "ACAPI_CallUndoableCommand=-7@1"},
-                              "menu:32700:2",
-                              "the menu handler answered -7"},
-                         }),
-                         testsupport::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostFailedCommand,
+    ::testing::ValuesIn(std::vector<FailedCommand>{
+        {"UndoWithNothingToUndo", {}, "undo", "nothing to undo (undo steps last one run of the host)"},
+        {"MenuNobodyServes", {}, "menu:1:1", "no add-on handles menu 1"},
+        {"MenuWithoutHandler", {}, "menu:32710:1", "no add-on handles menu 32710"},
+        {"ItemBeyondTheMenu", {}, "menu:32700:99", "menu 32700 has no item 99 (it has 2)"},
+        {"HandlerAnswersAnError",
+         {"--fail", "ACAPI_CallUndoableCommand=APIERR_REFUSEDCMD@1"},
+         "menu:32700:2",
+         "the menu handler answered APIERR_REFUSEDCMD (-2130312312)"},
+        {"HandlerAnswersAnErrorGivenAsANumber",
+         {"--fail", "ACAPI_CallUndoableCommand=0x810600E4@1"},
+         "menu:32700:2",
+         "the menu handler answered APIERR_NAMEALREADYUSED (-2130312988)"},
+        {"HandlerAnswersACodeWithoutAName",
+         {"--fail", "ACAPI_CallUndoableCommand=-7@1"},
+         "menu:32700:2",
+         "the menu handler answered -7"},
+    }),
+    testsupport::CaseName());
 
 }  // namespace
