@@ -2,6 +2,7 @@
 // shows, writes and answers. The import's downloads find no server (see in-network-namespace.sh),
 // so it reads the copies shipped beside the bundle and reports both downloads; nor does the update
 // check at the first command, which says so in one line on standard error.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -226,6 +227,12 @@ TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndEachLaterOneChangesTheSa
     const std::string changed = "  changed 40 composites, 45 surfaces, 45 buildingMaterials";
     EXPECT_EQ(ChangeLines(second.output), std::vector<std::string>{changed});
     EXPECT_EQ(ChangeLines(third.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
+    // Only the run without --save says that what it changed was not saved.
+    const std::string notSaved =
+        "the project was not saved (no --save FILE): what the commands changed ends with "
+        "this run\n";
+    EXPECT_EQ(first.output.find(notSaved), std::string::npos);
+    EXPECT_EQ(third.output.substr(third.output.size() - std::min(third.output.size(), notSaved.size())), notSaved);
 }
 
 }  // namespace

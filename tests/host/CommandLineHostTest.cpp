@@ -303,7 +303,7 @@ TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
 
 // The project and the run log go where their paths lead, as any tool writes: a device or a FIFO
 // is written in place and stays what it is, and a symbolic link to a file that is not there yet
-// makes that file. A run that changed the project without --save says that it was not saved.
+// makes that file.
 TEST(CommandLineHost, WritesDevicesAndFifosInPlaceAndMakesTheFileALinkLeadsTo)
 {
     TempFolder scratch;
@@ -351,19 +351,13 @@ TEST(CommandLineHost, WritesDevicesAndFifosInPlaceAndMakesTheFileALinkLeadsTo)
     EXPECT_EQ(project.hostVersion, HostVersion);
     EXPECT_EQ(saved.output.find("not saved"), std::string::npos) << saved.output;
 
-    const std::string link = scratch / "log-link.json";
-    std::filesystem::create_symlink("run-log.json", link);
-    const HostRun logged = testsupport::RunProgram(
-        testsupport::HostProgram(), {"--log", link, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
-    EXPECT_EQ(logged.status, 0) << logged.errors;
+    const std::string link = scratch / "project-link.json";
+    std::filesystem::create_symlink("project.json", link);
+    const HostRun linked = testsupport::RunProgram(
+        testsupport::HostProgram(), {"--save", link, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
+    EXPECT_EQ(linked.status, 0) << linked.errors;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    rapidjson::Document log;
-    log.Parse(testsupport::ReadFile(scratch / "run-log.json").c_str());
-    EXPECT_TRUE(log.IsObject() && log.HasMember("undoSteps")) << "no run log where the link leads";
-    EXPECT_NE(logged.output.find("\nthe project was not saved (no --save FILE): what the commands changed ends "
-                                 "with this run\n"),
-              std::string::npos)
-        << logged.output;
+    EXPECT_TRUE(hostsim::LoadProject(scratch / "project.json", &project, &error)) << error;
 }
 
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
