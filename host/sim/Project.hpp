@@ -459,9 +459,11 @@ bool IsUnicodeText(const std::string& text);
 // Reads a project file. Answers false with a one-line reason when the file cannot be read, is no
 // regular file (a FIFO or a device is refused before anything is read) or is not a project, or
 // holds what the host could not have saved: text that is not Unicode, nesting deeper than the host
-// reads, a number beyond the doubles, an attribute that names one the project does not have, a
-// folder missing from the folder list, two attributes (classification systems and items, property
-// groups and definitions, attribute folders, library parts) with one GUID.
+// reads, a number beyond the doubles (the parser itself also refuses a few literals within them
+// that no writer gives: more than 308 digits before the point, a zero with an exponent above 308),
+// an attribute that names one the project does not have, a folder missing from the folder list,
+// two attributes (classification systems and items, property groups and definitions, attribute
+// folders, library parts) with one GUID.
 bool LoadProject(const std::string& path, Project* project, std::string* error);
 // Reads a project file's text as LoadProject reads the file; `path` names it in the reason.
 bool ProjectFromJson(const std::string& text, const std::string& path, Project* project, std::string* error);

@@ -39,6 +39,23 @@ using projectfile::Member;
 
 constexpr int kMaxNesting = kDeepestProjectNesting;
 
+// Text of the file as a reason quotes it: control characters as JSON escapes them, so that the
+// reason stays on one line whatever a name holds.
+std::string OneLine(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20) {
+            shown += c;
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        shown += escape;
+    }
+    return shown;
+}
+
 bool IsEnumerationKeyType(PropertyValueType type)
 {
     return type == PropertyValueType::Guid || type == PropertyValueType::String || type == PropertyValueType::Integer;
@@ -637,12 +654,16 @@ private:
             return Fail("attributes", "must be an object");
         // A GUID names one attribute of the project, whatever its type: where each was first seen.
         std::map<GS::Guid, std::string> places;
+        std::set<std::string> typesRead;
         for (const auto& typeMember : found->value.GetObject()) {
             const std::string type(typeMember.name.GetString(), typeMember.name.GetStringLength());
             auto attributes = project->attributes.find(type);
             AttributeType attributeType = AttributeType::Layer;
             if (attributes == project->attributes.end() || !AttributeTypeFromName(type, &attributeType))
-                return Fail(Member("attributes", type.c_str()), "is not an attribute type");
+                return Fail(Member("attributes", OneLine(type).c_str()), "is not an attribute type");
+            // The list is looked up by name below, which finds the first of two.
+            if (!typesRead.insert(type).second)
+                return Fail(Member("attributes", type.c_str()), "is given twice");
             std::set<Int64> indexes;
             const bool read = Objects(
                 found->value, type.c_str(), "attributes", [&](const JsonValue& object, const std::string& where) {
@@ -663,7 +684,7 @@ private:
                         return Fail(Member(where, "name"), "must be at most 255 bytes long");
                     if (!indexes.insert(index).second)
                         return Fail(Member(where, "index"), "repeats index " + std::to_string(index));
-                    const std::string place = "\"" + where + "\" (\"" + attribute.name + "\")";
+                    const std::string place = "\"" + where + "\" (\"" + OneLine(attribute.name) + "\")";
                     const auto [first, isNew] = places.emplace(attribute.guid, place);
                     if (!isNew)
                         return FailTop(place + " has the GUID of " + first->second);
@@ -844,7 +865,7 @@ private:
         using Places = std::map<GS::Guid, std::string>;
         const auto unique = [this](Places* places, const GS::Guid& guid, const std::string& where,
                                    const std::string& name) {
-            const std::string place = "\"" + where + "\"" + (name.empty() ? "" : " (\"" + name + "\")");
+            const std::string place = "\"" + where + "\"" + (name.empty() ? "" : " (\"" + OneLine(name) + "\")");
             const auto [first, isNew] = places->emplace(guid, place);
             return isNew || FailTop(place + " has the GUID of " + first->second);
         };

@@ -1,6 +1,7 @@
 #include "PropertyXml.hpp"
 #include "Project.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -228,32 +229,56 @@ private:
     std::string error_;
 };
 
-// The offset of a character reference to character 0 (&#0;, &#x00;), which XML does not allow and
-// which the parser would take for the end of the text it stands in; npos when there is none.
-// Comments and CDATA sections hold no references.
-std::size_t NulReferenceAt(const std::string& xml)
+// Whether a character reference, as the parser reads it (decimal, or hexadecimal after a lower-case
+// x), stands for character 0 or for a code beyond Unicode. The parser cuts the text at character 0
+// and takes the code modulo 2^32, so &#4294967296; is character 0 too and &#4294967361; an "A".
+bool IsNoCharacter(const char* reference)
 {
-    const auto skipTo = [&](std::size_t at, const char* end) {
-        const std::size_t found = xml.find(end, at);
-        return found == std::string::npos ? xml.size() : found + std::strlen(end) - 1;
-    };
-    for (std::size_t at = 0; at < xml.size(); ++at) {
-        if (xml.compare(at, 4, "<!--") == 0) {
-            at = skipTo(at + 4, "-->");
-        } else if (xml.compare(at, 9, "<![CDATA[") == 0) {
-            at = skipTo(at + 9, "]]>");
-        } else if (xml.compare(at, 2, "&#") == 0) {
-            std::size_t digit = at + 2;
-            if (digit < xml.size() && (xml[digit] == 'x' || xml[digit] == 'X'))
-                ++digit;
-            std::size_t end = digit;
-            while (end < xml.size() && xml[end] == '0')
-                ++end;
-            if (end > digit && end < xml.size() && xml[end] == ';')
-                return at;
-        }
+    const bool hex = reference[2] == 'x';
+    const char* at = reference + (hex ? 3 : 2);
+    unsigned long code = 0;
+    for (;; ++at) {
+        int digit = -1;
+        if (*at >= '0' && *at <= '9')
+            digit = *at - '0';
+        else if (hex && (*at | ' ') >= 'a' && (*at | ' ') <= 'f')
+            digit = (*at | ' ') - 'a' + 10;
+        if (digit < 0)
+            break;
+        code = std::min(code * (hex ? 16 : 10) + static_cast<unsigned long>(digit), 0x110000UL);
     }
-    return std::string::npos;
+    return *at == ';' && at > reference + (hex ? 3 : 2) && (code == 0 || code > 0x10FFFF);
+}
+
+// The offset of an attribute value that refers to no character (see IsNoCharacter); npos when there
+// is none. The values are read as written, references and all, from a second parse that does not
+// decode them: only the parser knows where a value is (a value may hold "<!--" itself), and the
+// reader takes text from values alone.
+std::size_t NoCharacterReferenceAt(const std::string& xml)
+{
+    std::string copy = xml;
+    pugi::xml_document written;
+    if (!written.load_buffer_inplace(copy.data(), copy.size(), pugi::parse_default & ~pugi::parse_escapes,
+                                     pugi::encoding_utf8))
+        return std::string::npos;
+    struct Walker : pugi::xml_tree_walker {
+        const char* begin = nullptr;
+        std::size_t found = std::string::npos;
+        bool for_each(pugi::xml_node& node) override
+        {
+            for (pugi::xml_attribute attribute : node.attributes())
+                for (const char* at = std::strstr(attribute.value(), "&#"); at != nullptr;
+                     at = std::strstr(at + 1, "&#"))
+                    if (IsNoCharacter(at)) {
+                        found = static_cast<std::size_t>(attribute.value() - begin);
+                        return false;
+                    }
+            return true;
+        }
+    } walker;
+    walker.begin = copy.data();
+    written.traverse(walker);
+    return walker.found;
 }
 
 }  // namespace
@@ -267,8 +292,8 @@ bool ReadPropertyXml(const std::string& xml, std::vector<PropertyXmlGroup>* grou
     if (!parsed) {
         reason =
             std::string("not well-formed XML (offset ") + std::to_string(parsed.offset) + "): " + parsed.description();
-    } else if (const std::size_t nul = NulReferenceAt(xml); nul != std::string::npos) {
-        reason = "not well-formed XML (offset " + std::to_string(nul) + "): a reference to character 0";
+    } else if (const std::size_t bad = NoCharacterReferenceAt(xml); bad != std::string::npos) {
+        reason = "not well-formed XML (offset " + std::to_string(bad) + "): a reference to no character";
     } else {
         std::vector<PropertyXmlGroup> read;
         PropertyXmlReader reader;

@@ -959,6 +959,11 @@ std::vector<BrokenFile> BrokenFiles()
         {"AttributesArray", R"({"attributes": []})", R"("attributes" must be an object)"},
         {"UnknownAttributeType", R"({"attributes": {"walls": []}})", R"("attributes.walls" is not an attribute type)"},
         {"AttributeTypeNotArray", R"({"attributes": {"fills": {}}})", R"("attributes.fills" must be an array)"},
+        {"AttributeTypeRepeated", R"({"attributes": {"fills": [], "fills": []}})",
+         R"("attributes.fills" is given twice)"},
+        // A reason stays on one line whatever the file's names hold.
+        {"AttributeTypeWithALineBreak", R"({"attributes": {"a\nb": []}})",
+         R"("attributes.a\u000Ab" is not an attribute type)"},
         {"GuidMissing", WithAttribute("fills", AttributeMembers("guid", "")),
          R"("attributes.fills[0].guid" is missing)"},
         {"GuidNotAGuid", WithAttribute("fills", AttributeMembers("guid", R"("484F5354-0000-4000-8000-00000000000G")")),
@@ -1164,6 +1169,9 @@ std::vector<BrokenFile> BrokenFiles()
          R"({"attributeFolders": [{"attributeType": "layers", "path": ["A"], )" + Guid(ValidGuid) +
              R"(}, {"attributeType": "fills", "path": ["A"], )" + Guid(ValidGuid) + "}]}",
          R"("attributeFolders[1]" has the GUID of "attributeFolders[0]")"},
+        {"GuidRepeatedAfterANameWithALineBreak",
+         R"({"libraryParts": [{)" + Guid(ValidGuid) + R"(, "name": "Door\nframe"}, {)" + Guid(ValidGuid) + "}]}",
+         R"(("Door\u000Aframe"))"},
         {"LibraryPartsOfOneGuid",
          R"({"libraryParts": [{)" + Guid(ValidGuid) + R"(, "name": "Door"}, {)" + Guid(ValidGuid) +
              R"(, "name": "Window"}]})",

@@ -865,6 +865,15 @@ std::vector<RefusedImport> RefusedImports()
         // The parser would take character 0 for the end of the name and cut it there.
         {"GroupNameWithCharacterZero", DefinitionsXml(R"(<PropertyGroup name="A&#0;B"/>)")},
         {"DescriptionWithCharacterZeroInHex", OneDefinition(std::string(kSingleString) + R"( description="a&#x000;")")},
+        // The parser keeps a reference's code in 32 bits: beyond them it wraps round to 0 or a letter.
+        {"GroupNameWithAReferenceWrappingToCharacterZero",
+         DefinitionsXml(R"(<PropertyGroup name="A&#4294967296;B"/>)")},
+        {"GroupNameWithAHexReferenceWrappingToCharacterZero",
+         DefinitionsXml(R"(<PropertyGroup name="A&#x100000000;B"/>)")},
+        {"GroupNameWithAReferenceWrappingToALetter", DefinitionsXml(R"(<PropertyGroup name="&#4294967361;"/>)")},
+        // A value may hold what opens a comment; it hides no later reference.
+        {"CharacterZeroAfterACommentOpenerInAValue",
+         DefinitionsXml(R"(<PropertyGroup name="<!--"/><PropertyGroup name="A&#0;B"/><!-- -->)")},
         {"DefaultNotOfTheValueType", OneDefinition(R"(collectionType="single" valueType="integer" default="1.5")")},
         {"DefaultBeyondTheIntegers",
          OneDefinition(R"(collectionType="single" valueType="integer" default="2147483648")")},
