@@ -68,19 +68,21 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
             *error = "cannot write " + what + " " + path + ": " + std::strerror(code);
         return false;
     };
+    // What the path leads to as opening it would find it: also through links that name nothing
+    // readable, such as /dev/stdout onto a pipe.
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return fail(EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        const int code = WriteInPlace(path, text);
+        return code == 0 || fail(code);
+    }
     const std::string target = FileWrittenFor(path);
     if (target.empty())
         return fail(ELOOP);
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
         return fail(errno);
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
-    if (exists && !S_ISREG(existing.st_mode)) {
-        const int code = WriteInPlace(target, text);
-        return code == 0 || fail(code);
-    }
     std::string temporary;
     int descriptor = -1;
     for (int attempt = 0; descriptor < 0; ++attempt) {

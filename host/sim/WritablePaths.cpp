@@ -45,6 +45,10 @@ std::string FolderOf(const std::string& path)
 
 std::string WhyFileCannotBeWritten(const std::string& path)
 {
+    // A device or a FIFO is written in place, wherever the links to it lie.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))
+        return ::access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
     const std::string target = FileWrittenFor(path);
     if (target.empty())
         return std::strerror(ELOOP);

@@ -1,8 +1,10 @@
 // The simulated host's project file: what is saved reads back the same, type data the host does
 // not model survives, and a broken file is refused with a reason instead of taking the host down.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cerrno>
@@ -845,6 +847,27 @@ TEST(ProjectFile, ASaveThroughALinkWritesTheFileItLeadsTo)
     ASSERT_TRUE(SaveProject(RichProject(), link, &error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(testsupport::ReadFile(target), ProjectToJson(RichProject()) + "\n");
+}
+
+// A path that leads to a pipe through a link that names nothing on disk, as /dev/stdout does when
+// the output goes into a pipe, is written in place.
+TEST(ProjectFile, ASaveOntoAPipeThroughTheProcesssOwnLinkWritesThePipe)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::string error;
+    const std::string text = ProjectToJson(NewProject(HostVersion, "")) + "\n";
+    // The pipe holds the whole project, so the save does not wait for a reader.
+    ASSERT_GE(::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(text.size())), static_cast<int>(text.size()));
+    const bool saved = SaveProject(NewProject(HostVersion, ""), "/proc/self/fd/" + std::to_string(ends[1]), &error);
+    ::close(ends[1]);
+    std::string received;
+    char buffer[65536];
+    for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(count));
+    ::close(ends[0]);
+    EXPECT_TRUE(saved) << error;
+    EXPECT_EQ(received, text);
 }
 
 // ---- Broken project files ----
