@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -86,8 +87,9 @@ std::vector<LibraryPart> LibraryPartsIn(const std::string& libraryFolder)
     for (fs::recursive_directory_iterator entry(libraryFolder, fs::directory_options::skip_permission_denied, error),
          end;
          !error && entry != end; entry.increment(error))
-        if (entry->is_regular_file(error))
-            files.push_back(NormalPath(entry->path().string()));
+        // A host lists no file whose name is no Unicode text, nor could a project keep it.
+        if (std::string file = NormalPath(entry->path().string()); entry->is_regular_file(error) && IsUnicodeText(file))
+            files.push_back(std::move(file));
     std::sort(files.begin(), files.end());
     std::vector<LibraryPart> parts;
     for (const std::string& file : files) {

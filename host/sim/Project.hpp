@@ -459,8 +459,9 @@ bool IsUnicodeText(const std::string& text);
 // Reads a project file. Answers false with a one-line reason when the file cannot be read, is no
 // regular file (a FIFO or a device is refused before anything is read) or is not a project, or
 // holds what the host could not have saved: text that is not Unicode, nesting deeper than the host
-// reads, a number beyond the doubles (the parser itself also refuses a few literals within them
-// that no writer gives: more than 308 digits before the point, a zero with an exponent above 308),
+// reads, a number beyond the doubles (the parser's own scan also refuses a few literals within them
+// that no writer gives, such as a zero with an exponent above 308, or digits before the point that
+// alone pass the largest double),
 // an attribute that names one the project does not have, a folder missing from the folder list,
 // two attributes (classification systems and items, property groups and definitions, attribute
 // folders, library parts) with one GUID.

@@ -918,8 +918,12 @@ bool ReadWholeFile(const std::string& path, std::string* contents, std::string* 
         *error = "cannot read project file " + path + ": " + why;
         return false;
     };
-    // Opened without waiting, so that a FIFO is refused rather than waited on; only a regular file
-    // is read at all (a device such as /dev/zero never ends).
+    // Only a regular file is read at all (a device such as /dev/zero never ends), and anything else
+    // is not even opened (opening a device may do something). What is opened is looked at again, and
+    // without waiting, should a FIFO have taken the file's place meanwhile.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        return fail(S_ISDIR(before.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return fail(std::strerror(errno));

@@ -1,10 +1,14 @@
 #include "TextFile.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,25 +16,84 @@
 
 namespace hostsim {
 
-std::string FileWrittenFor(const std::string& path)
+namespace {
+
+// Follows `path` link by link, as opening it would, until `stopAt` says so of a place or the place is
+// no link: answers that place, whether it exists or not; empty when the links go round in a circle
+// or cannot be read.
+template <typename StopAt>
+std::string FollowLinks(const std::string& path, StopAt stopAt)
 {
-    // Followed link by link, as opening the path for writing would, so that a link that leads
-    // nowhere yet still names the file it would make.
-    std::string target = path;
+    std::string at = path;
     for (int links = 0; links < 40; ++links) {
         struct stat status {};
-        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return target;
+        if (stopAt(at) || ::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return at;
         std::error_code error;
-        const std::filesystem::path leadsTo = std::filesystem::read_symlink(target, error);
+        const std::filesystem::path leadsTo = std::filesystem::read_symlink(at, error);
         if (error)
             return "";
-        target = (leadsTo.is_absolute() ? leadsTo : std::filesystem::path(target).parent_path() / leadsTo).string();
+        at = (leadsTo.is_absolute() ? leadsTo : std::filesystem::path(at).parent_path() / leadsTo).string();
     }
     return "";
 }
 
-namespace {
+// The number of the process's own descriptor that a place such as /proc/self/fd/1 names, or -1.
+int DescriptorNamedBy(const std::string& place)
+{
+    for (const char* prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+        if (place.rfind(prefix, 0) != 0)
+            continue;
+        const char* const digits = place.c_str() + std::strlen(prefix);
+        const char* const end = place.c_str() + place.size();
+        int descriptor = -1;
+        if (const auto [at, error] = std::from_chars(digits, end, descriptor);
+            error == std::errc() && at == end && at != digits)
+            return descriptor;
+    }
+    return -1;
+}
+
+// Blocks SIGPIPE while it lives: a reader that has gone away makes a write answer EPIPE instead of
+// ending the run before its log is written. A SIGPIPE raised meanwhile is taken, not left pending.
+class PipeSignalBlocked {
+public:
+    PipeSignalBlocked()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+    }
+    ~PipeSignalBlocked()
+    {
+        const timespec none{0, 0};
+        while (sigtimedwait(&pipe_, nullptr, &none) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    PipeSignalBlocked(const PipeSignalBlocked&) = delete;
+    PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t before_{};
+};
+
+// Writes all of text to the descriptor; answers 0 or the error.
+int WriteAll(int descriptor, const std::string& text)
+{
+    const PipeSignalBlocked blocked;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return count < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(count);
+    }
+    return 0;
+}
 
 // Writes text into what `path` names as it is, as any tool would: a device or a FIFO is written,
 // not replaced.
@@ -39,26 +102,28 @@ int WriteInPlace(const std::string& path, const std::string& text)
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0)
         return errno;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int code = count < 0 ? errno : EIO;
-            ::close(descriptor);
-            return code;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return ::close(descriptor) == 0 ? 0 : errno;
+    const int code = WriteAll(descriptor, text);
+    const int closed = ::close(descriptor) == 0 ? 0 : errno;
+    return code != 0 ? code : closed;
 }
 
 }  // namespace
 
+std::string FileWrittenFor(const std::string& path)
+{
+    return FollowLinks(path, [](const std::string&) { return false; });
+}
+
+int HeldDescriptorNamed(const std::string& path)
+{
+    return DescriptorNamedBy(FollowLinks(path, [](const std::string& at) { return DescriptorNamedBy(at) >= 0; }));
+}
+
 // A regular file gets the text in a new file beside it, which then takes its place: a write that
 // fails halfway (a full disk) leaves the file that was there as it was. Anything else that is
-// there and is no folder (a device such as /dev/null, a FIFO) is written in place.
+// there and is no folder (a device such as /dev/null, a FIFO) is written in place, and one of the
+// process's own descriptors (/dev/stdout) is written through that descriptor, where the shell put
+// it: "--save /dev/stdout >> file" appends, after what the host printed before.
 // A target given through a symbolic link is the file the link leads to, made when it is missing,
 // and one the user may not write is refused, as writing it in place would.
 bool WriteTextFile(const std::string& path, const std::string& text, const std::string& what, std::string* error)
@@ -68,8 +133,13 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
             *error = "cannot write " + what + " " + path + ": " + std::strerror(code);
         return false;
     };
+    if (const int held = HeldDescriptorNamed(path); held >= 0) {
+        std::fflush(nullptr);
+        const int code = WriteAll(held, text);
+        return code == 0 || fail(code);
+    }
     // What the path leads to as opening it would find it: also through links that name nothing
-    // readable, such as /dev/stdout onto a pipe.
+    // readable.
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))

@@ -1,5 +1,6 @@
 #include "WritablePaths.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,12 @@ std::string FolderOf(const std::string& path)
 
 std::string WhyFileCannotBeWritten(const std::string& path)
 {
+    if (const int held = HeldDescriptorNamed(path); held >= 0) {
+        const int flags = ::fcntl(held, F_GETFL);
+        if (flags < 0)
+            return std::strerror(errno);
+        return (flags & O_ACCMODE) == O_RDONLY ? "it is open for reading only" : "";
+    }
     // A device or a FIFO is written in place, wherever the links to it lie.
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode))

@@ -83,7 +83,8 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
                                                              std::string(200, '0') + "112491348623157e308}");
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
     ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0) << std::strerror(errno);
-    const bool hasDevice = ::mknod((scratch / "zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
+    // The host only looks at the device that the link leads to; it neither opens nor reads it.
+    std::filesystem::create_symlink("/dev/zero", scratch / "zero");
     std::filesystem::create_directory(scratch / "empty");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
     testsupport::WriteFile(scratch / "fake/Fake.bundle/Fake.so", "not a shared object");
@@ -99,9 +100,6 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
         }
         arguments.push_back(argument);
     }
-    if (!hasDevice &&
-        std::find(input.arguments.begin(), input.arguments.end(), "{scratch}/zero") != input.arguments.end())
-        GTEST_SKIP() << "cannot make a device: " << std::strerror(errno);
     const std::string program = testsupport::HostProgram(input.hostVersion);
     const HostRun run = testsupport::RunProgram(program, arguments, scratch);
 
@@ -301,64 +299,171 @@ TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
     EXPECT_EQ(log["undoSteps"].Size(), 1u) << "the menu command's step";
 }
 
-// The project and the run log go where their paths lead, as any tool writes: a device or a FIFO
-// is written in place and stays what it is, and a symbolic link to a file that is not there yet
-// makes that file.
-TEST(CommandLineHost, WritesDevicesAndFifosInPlaceAndMakesTheFileALinkLeadsTo)
+// A FIFO's reader, from before a run to its end: what it received. It reads without waiting, so
+// that a host that never writes the FIFO cannot leave the test waiting; a read before the host
+// opens the FIFO finds no writer and answers nothing. With `enough`, it stops reading and closes
+// the FIFO once it has that many bytes.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& fifo, std::size_t enough = 0) : enough_(enough)
+    {
+        readEnd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the host holds no read end
+        if (readEnd_ < 0)
+            return;
+        // Small, so that a host writing a project must wait for the reader.
+        ::fcntl(readEnd_, F_SETPIPE_SZ, 4096);
+        thread_ = std::thread([this] { Read(); });
+    }
+    ~FifoReader() { Stop(); }
+
+    bool Opened() const { return readEnd_ >= 0; }
+
+    // Once the run has ended: what the reader received.
+    const std::string& Received()
+    {
+        Stop();
+        return received_;
+    }
+
+private:
+    void Read()
+    {
+        char buffer[65536];
+        for (bool last = false;;) {
+            const ssize_t count = ::read(readEnd_, buffer, sizeof buffer);
+            if (count > 0) {
+                received_.append(buffer, static_cast<std::size_t>(count));
+                if (enough_ != 0 && received_.size() >= enough_)
+                    break;
+            } else if (last) {
+                break;
+            } else {
+                last = ran_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        ::close(readEnd_);
+    }
+
+    void Stop()
+    {
+        ran_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::size_t enough_;
+    int readEnd_ = -1;
+    std::atomic<bool> ran_{false};
+    std::string received_;
+    std::thread thread_;
+};
+
+// The project and the run log go where their paths lead, as any tool writes: a FIFO is written in
+// place and stays one, and a symbolic link to a file that is not there yet makes that file.
+TEST(CommandLineHost, WritesAFifoInPlaceAndMakesTheFileALinkLeadsTo)
+{
+    TempFolder scratch;
+    const std::string fifo = scratch / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const std::string link = scratch / "log-link.json";
+    std::filesystem::create_symlink("run-log.json", link);
+    FifoReader reader(fifo);
+    ASSERT_TRUE(reader.Opened()) << std::strerror(errno);
+    const HostRun run = testsupport::RunProgram(
+        testsupport::HostProgram(), {"--save", fifo, "--log", link, testsupport::Bundle().addOnFolder, "menu:32700:2"},
+        scratch);
+
+    EXPECT_EQ(run.status, 0) << run.errors;
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
+    hostsim::Project project;
+    std::string error;
+    EXPECT_TRUE(hostsim::ProjectFromJson(reader.Received(), fifo, &project, &error)) << error;
+    EXPECT_EQ(project.hostVersion, HostVersion);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    rapidjson::Document log;
+    log.Parse(testsupport::ReadFile(scratch / "run-log.json").c_str());
+    EXPECT_TRUE(log.IsObject() && log.HasMember("undoSteps")) << "no run log where the link leads";
+}
+
+// A device is written in place and stays a device.
+TEST(CommandLineHost, WritesADeviceInPlace)
 {
     TempFolder scratch;
     const std::string device = scratch / "null";
     if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0)
         GTEST_SKIP() << "cannot make a device: " << std::strerror(errno);
-    const std::string fifo = scratch / "fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-    // Read from before the run to its end, so that a host that never writes the FIFO cannot leave
-    // the test waiting; a read before the host opens it finds no writer and answers nothing.
-    const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(readEnd, 0) << std::strerror(errno);
-    std::atomic<bool> ran{false};
-    std::string received;
-    std::thread reader([&] {
-        char buffer[65536];
-        for (bool last = false;;) {
-            const ssize_t count = ::read(readEnd, buffer, sizeof buffer);
-            if (count > 0) {
-                received.append(buffer, static_cast<std::size_t>(count));
-            } else if (last) {
-                break;
-            } else {
-                last = ran;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-    });
-    const HostRun saved = testsupport::RunProgram(
+    if (const int probe = ::open(device.c_str(), O_WRONLY); probe >= 0)
+        ::close(probe);
+    else
+        GTEST_SKIP() << "devices cannot be opened here: " << std::strerror(errno);
+    const HostRun run = testsupport::RunProgram(
         testsupport::HostProgram(),
-        {"--log", device, "--save", fifo, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
-    ran = true;
-    reader.join();
-    ::close(readEnd);
-
-    EXPECT_EQ(saved.status, 0) << saved.errors;
+        {"--log", device, "--save", device, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
+    EXPECT_EQ(run.status, 0) << run.errors;
     struct stat status {};
     ASSERT_EQ(::lstat(device.c_str(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device was replaced";
-    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
-    hostsim::Project project;
-    std::string error;
-    EXPECT_TRUE(hostsim::ProjectFromJson(received, fifo, &project, &error)) << error;
-    EXPECT_EQ(project.hostVersion, HostVersion);
-    EXPECT_EQ(saved.output.find("not saved"), std::string::npos) << saved.output;
-
-    const std::string link = scratch / "project-link.json";
-    std::filesystem::create_symlink("project.json", link);
-    const HostRun linked = testsupport::RunProgram(
-        testsupport::HostProgram(), {"--save", link, testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
-    EXPECT_EQ(linked.status, 0) << linked.errors;
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_TRUE(hostsim::LoadProject(scratch / "project.json", &project, &error)) << error;
 }
+
+// A reader that goes away early fails the save with its one line; the run log and the summary are
+// still written.
+TEST(CommandLineHost, AFifoWhoseReaderGoesAwayFailsTheSaveAndKeepsTheRunLog)
+{
+    TempFolder scratch;
+    const std::string fifo = scratch / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    FifoReader reader(fifo, 10);
+    ASSERT_TRUE(reader.Opened()) << std::strerror(errno);
+    const HostRun run = testsupport::RunProgram(
+        testsupport::HostProgram(),
+        {"--save", fifo, "--log", scratch / "log.json", testsupport::Bundle().addOnFolder, "menu:32700:2"}, scratch);
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_EQ(HostErrors(run.errors),
+              "hostsim" + std::to_string(HostVersion) + ": cannot write project file " + fifo + ": Broken pipe\n");
+    EXPECT_NE(run.output.find("\n  library parts: 0\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(scratch / "log.json"));
+}
+
+// Paths of the host's own descriptors are written through the descriptor the shell set up: what
+// the file held stays, and what the host prints after the save comes after it.
+struct HeldDescriptor : testsupport::NamedCase {
+    std::string option;    // --save or --log
+    std::string path;      // naming one of the host's descriptors
+    std::string redirect;  // the shell's, into out.txt
+    std::string written;   // a member of what is written
+};
+
+class CommandLineHostHeldDescriptor : public ::testing::TestWithParam<HeldDescriptor> {};
+
+TEST_P(CommandLineHostHeldDescriptor, IsWrittenWhereTheShellPointsIt)
+{
+    const HeldDescriptor& row = GetParam();
+    TempFolder scratch;
+    testsupport::WriteFile(scratch / "out.txt", "before\n");
+    const std::string command = "exec '" + testsupport::HostProgram() + "' " + row.option + " " + row.path + " '" +
+                                testsupport::Bundle().addOnFolder + "' menu:32700:2 " + row.redirect + " out.txt";
+    const HostRun run =
+        testsupport::RunProgram("/bin/sh", {"-c", "cd '" + scratch.Path().string() + "' && " + command}, scratch);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::string out = testsupport::ReadFile(scratch / "out.txt");
+    EXPECT_EQ(out.rfind("before\n", 0), 0u) << out.substr(0, 200);
+    const std::size_t written = out.find("\"" + row.written + "\"");
+    EXPECT_NE(written, std::string::npos) << out.substr(0, 200);
+    if (row.path == "/dev/stdout") {
+        EXPECT_GT(out.find("\n  library parts: "), written) << "the summary, printed after the save";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLineHost, CommandLineHostHeldDescriptor,
+                         ::testing::ValuesIn(std::vector<HeldDescriptor>{
+                             {{"SaveOntoStandardOutput"}, "--save", "/dev/stdout", ">>", "libraryParts"},
+                             {{"LogOntoStandardError"}, "--log", "/dev/stderr", "2>>", "undoSteps"},
+                             {{"SaveOntoAnInheritedDescriptor"}, "--save", "/dev/fd/3", "3>>", "libraryParts"},
+                         }),
+                         testsupport::CaseName());
 
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
 {

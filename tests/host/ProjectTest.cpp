@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -770,7 +769,10 @@ TEST(NewProject, HoldsTheFilesItsLibraryFolderHolds)
     testsupport::WriteFile(library / "Textures Library/Brick.JPG", "picture");
     testsupport::WriteFile(library / "Textures Library/Inner/Stone.png", "picture");
     testsupport::WriteFile(library / "Door.gsm", "object");
+    testsupport::WriteFile(library / "Textures Library/caf\xE9.png", "a name that is no Unicode text");
     const Project project = NewProject(HostVersion, library.Path().string());
+    std::string error;
+    EXPECT_TRUE(SaveProject(project, library / "project.json", &error)) << error;
     std::vector<std::string> parts;
     for (const LibraryPart& part : project.libraryParts) {
         parts.push_back(part.name + " " + std::to_string(part.typeID) + " " + part.location);
@@ -948,7 +950,7 @@ std::string NestedTo(std::size_t depth)
 
 struct BrokenFile : testsupport::NamedCase {
     // "<missing>": no file at all; "<folder>": a folder in its place; "<fifo>": a FIFO without a
-    // writer; "<device>": a character device that reads as endless zeros
+    // writer; "<device>": a link to a character device that reads as endless zeros
     std::string contents;
     std::string reason;  // part of the expected one-line reason
 };
@@ -1211,7 +1213,7 @@ bool Place(const std::string& path, const std::string& contents)
     else if (contents == "<fifo>")
         return ::mkfifo(path.c_str(), 0600) == 0;
     else if (contents == "<device>")
-        return ::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 5)) == 0;
+        std::filesystem::create_symlink("/dev/zero", path);
     else if (contents != "<missing>")
         testsupport::WriteFile(path, contents);
     return true;
