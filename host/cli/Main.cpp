@@ -1,6 +1,5 @@
 // hostsimNN: loads the add-on bundles of a folder into the simulated host of version NN, runs
 // menu commands and undo on a project, and shows what the add-on showed.
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -458,10 +457,7 @@ std::string RunCommand(hostsim::Host& host, const Command& command)
 // Whether a command of the run changed the project: each that did left an undo step.
 bool MadeUndoSteps(hostsim::Host& host)
 {
-    const auto& entries = host.GetJournal().Entries();
-    return std::any_of(entries.begin(), entries.end(), [](const host::JournalEntry& entry) {
-        return entry.kind == host::JournalEntry::Kind::UndoStep;
-    });
+    return !host.GetJournal().OfKind(host::JournalEntry::Kind::UndoStep).empty();
 }
 
 // Runs the commands in order; a command that fails gets one line on standard error, and the

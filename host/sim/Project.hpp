@@ -461,10 +461,9 @@ bool IsUnicodeText(const std::string& text);
 // holds what the host could not have saved: text that is not Unicode, nesting deeper than the host
 // reads, a number beyond the doubles (the parser's own scan also refuses a few literals within them
 // that no writer gives, such as a zero with an exponent above 308, or digits before the point that
-// alone pass the largest double),
-// an attribute that names one the project does not have, a folder missing from the folder list,
-// two attributes (classification systems and items, property groups and definitions, attribute
-// folders, library parts) with one GUID.
+// alone pass the largest double), an attribute that names one the project does not have, a folder
+// missing from the folder list, two attributes (classification systems and items, property groups
+// and definitions, attribute folders, library parts) with one GUID.
 bool LoadProject(const std::string& path, Project* project, std::string* error);
 // Reads a project file's text as LoadProject reads the file; `path` names it in the reason.
 bool ProjectFromJson(const std::string& text, const std::string& path, Project* project, std::string* error);

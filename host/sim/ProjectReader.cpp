@@ -918,12 +918,15 @@ bool ReadWholeFile(const std::string& path, std::string* contents, std::string* 
         *error = "cannot read project file " + path + ": " + why;
         return false;
     };
+    const auto notRegular = [&](mode_t mode) {
+        return fail(S_ISDIR(mode) ? std::strerror(EISDIR) : "it is not a regular file");
+    };
     // Only a regular file is read at all (a device such as /dev/zero never ends), and anything else
     // is not even opened (opening a device may do something). What is opened is looked at again, and
     // without waiting, should a FIFO have taken the file's place meanwhile.
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
-        return fail(S_ISDIR(before.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+        return notRegular(before.st_mode);
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return fail(std::strerror(errno));
@@ -935,7 +938,7 @@ bool ReadWholeFile(const std::string& path, std::string* contents, std::string* 
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return fail(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+        return notRegular(status.st_mode);
     }
     std::FILE* file = ::fdopen(descriptor, "rb");
     if (file == nullptr) {

@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,16 +94,20 @@ int WriteAll(int descriptor, const std::string& text)
     return 0;
 }
 
+// Writes all of text to the descriptor and closes it; answers 0 or the first error.
+int WriteAndClose(int descriptor, const std::string& text)
+{
+    const int code = WriteAll(descriptor, text);
+    const int closed = ::close(descriptor) == 0 ? 0 : errno;
+    return code != 0 ? code : closed;
+}
+
 // Writes text into what `path` names as it is, as any tool would: a device or a FIFO is written,
 // not replaced.
 int WriteInPlace(const std::string& path, const std::string& text)
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    const int code = WriteAll(descriptor, text);
-    const int closed = ::close(descriptor) == 0 ? 0 : errno;
-    return code != 0 ? code : closed;
+    return descriptor < 0 ? errno : WriteAndClose(descriptor, text);
 }
 
 }  // namespace
@@ -164,19 +167,10 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
     // A file that was there keeps its permissions.
     if (exists)
         ::fchmod(descriptor, existing.st_mode & 07777);
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int code = errno;
-        ::close(descriptor);
-        std::remove(temporary.c_str());
-        return fail(code);
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeError = written ? 0 : errno;
-    const bool closed = std::fclose(file) == 0;
-    const int closeError = closed ? 0 : errno;
-    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int code = !written ? writeError : !closed ? closeError : errno;
+    int code = WriteAndClose(descriptor, text);
+    if (code == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
+        code = errno;
+    if (code != 0) {
         std::remove(temporary.c_str());
         return fail(code);
     }
