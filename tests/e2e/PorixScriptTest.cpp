@@ -1,7 +1,8 @@
 // ./porix as a user types it in a folder of their own. A `cmake` first on PATH that only says it
 // ran and fails stands for every build, so a command that should answer before building shows it
-// when it does not. The imports run the programs this build made (PORIX_BUILT_DIR) from a folder
-// that links to them, so what ./porix keeps between runs lands in the test's scratch folder.
+// when it does not; a `dpkg-query` that finds every package keeps apt-get out of it. The imports run the programs this
+// build made (PORIX_BUILT_DIR) from a folder that links to them, so what ./porix keeps between runs lands in the test's
+// scratch folder.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@ protected:
         fs::create_directories(user);
         fs::create_directories(built);
         Tool("cmake", "echo \"cmake $*\" >&2\nexit " + std::to_string(kBuildStarted));
+        Tool("dpkg-query", "echo 'install ok installed'");
         for (const char* made : {"bin", "AddOns"})
             fs::create_directory_symlink(fs::path(PORIX_BUILD_DIR) / made, built / made);
     }
@@ -51,7 +53,7 @@ protected:
         const ScopedVariable path("PATH", (scratch.Path() / "tools").string() + ":" + std::getenv("PATH"));
         const ScopedVariable programs("PORIX_BUILT_DIR",
                                       prebuilt ? std::optional<std::string>(built.string()) : std::nullopt);
-        std::vector<std::string> all = {"-C", user.string(), PORIX_SCRIPT};
+        std::vector<std::string> all = {"-C", user.string(), script};
         all.insert(all.end(), arguments.begin(), arguments.end());
         return testsupport::RunProgram("/usr/bin/env", all, scratch);
     }
@@ -66,6 +68,7 @@ protected:
     TempFolder scratch;
     const fs::path user = scratch.Path() / "elsewhere";
     const fs::path built = scratch.Path() / "built";
+    std::string script = PORIX_SCRIPT;
 };
 
 struct EarlyAnswerCase : testsupport::NamedCase {
@@ -109,6 +112,12 @@ const EarlyAnswerCase kEarlyAnswers[] = {
      kBuildStarted,
      "cmake --"},
     {{"BenchFilter"}, {"bench", "Parser"}, kBuildStarted, "cmake --"},
+    // libFuzzer takes a time it cannot read as no limit.
+    {{"FuzzTimeNotANumber"}, {"fuzz", "abc"}, 2, "porix: fuzz takes a whole number of seconds above 0, not 'abc'"},
+    {{"FuzzTimeZero"}, {"fuzz", "0"}, 2, "porix: fuzz takes a whole number of seconds above 0, not '0'"},
+    {{"FuzzTimeAndMore"}, {"fuzz", "10", "20"}, 2, "porix: fuzz takes a whole number of seconds above 0"},
+    {{"FuzzTime"}, {"fuzz", "30"}, kBuildStarted, "cmake --"},
+    {{"DepsWithNothingMissing"}, {"deps"}, 0, "porix: every package is already installed\n"},
 };
 
 class PorixCommand : public PorixScript, public ::testing::WithParamInterface<EarlyAnswerCase> {};
@@ -165,6 +174,43 @@ TEST_F(PorixScript, TestRunShowsWhatDidNotPass)
               "\n"
               "67% tests passed, 1 tests failed out of 3\n");
     EXPECT_NE(Porix({"test", "-j", "2"}).output.find("ctest --preset default -j 2\n"), std::string::npos);
+}
+
+// A selection that matches no test fails in one line, without running the suite.
+TEST_F(PorixScript, TestRunThatSelectsNoTestFails)
+{
+    const std::string ctest = testsupport::RunCommand("command -v ctest").output;
+    Tool("cmake", "exit 0");
+    Tool("ctest",
+         "[ \"$1\" = --help ] && exec " + ctest.substr(0, ctest.find('\n')) +
+             " --help\n"
+             "case \" $* \" in *\" -N \"*) printf 'Test project /build\\n\\nTotal Tests: 0\\n' ;; *) echo ran ;; esac");
+
+    const HostRun run = Porix({"test", "-R", "NoSuchTestAnywhere"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "porix: no test matches -R NoSuchTestAnywhere\n");
+    EXPECT_EQ(run.output.find("ran"), std::string::npos) << run.output;
+}
+
+// A configure that was interrupted, or failed, leaves the cache without the build file: the next
+// command configures again, and only then; the folder is kept.
+TEST_F(PorixScript, AConfigureThatDidNotFinishIsTakenUpAgain)
+{
+    const fs::path tree = scratch.Path() / "tree";
+    fs::create_directories(tree / "build");
+    fs::copy_file(PORIX_SCRIPT, tree / "porix");
+    script = (tree / "porix").string();
+    testsupport::WriteFile((tree / "build/CMakeCache.txt").string(), "# what the configure wrote\n");
+    const std::string record = scratch / "cmake-calls";
+    Tool("cmake", "echo \"$*\" >> '" + record + "'\n[ \"$1\" = --preset ] && touch build/build.ninja\nexit 0");
+
+    const HostRun interrupted = Porix({"build"});
+    EXPECT_EQ(interrupted.status, 0) << interrupted.errors;
+    EXPECT_EQ(testsupport::ReadFile(record), "--preset default\n--build --preset default\n");
+    const HostRun next = Porix({"build"});
+    EXPECT_EQ(next.status, 0) << next.errors;
+    EXPECT_EQ(testsupport::ReadFile(record), "--preset default\n--build --preset default\n--build --preset default\n");
+    EXPECT_EQ(testsupport::ReadFile((tree / "build/CMakeCache.txt").string()), "# what the configure wrote\n");
 }
 
 TEST_F(PorixScript, RelativePathsAreTakenFromTheFolderTheCommandIsTypedIn)
