@@ -19,6 +19,7 @@
 #include "HostVersion.hpp"
 #include "RunLog.hpp"
 #include "Simulator.hpp"
+#include "TextFile.hpp"
 #include "WritablePaths.hpp"
 
 namespace {
@@ -105,7 +106,8 @@ void PrintUsage()
               << "                         run, and a saved project holds none\n"
               << "\n"
               << "options:\n"
-              << "  --project FILE         open a saved project (JSON); default: a new project\n"
+              << "  --project FILE         open an existing project file (JSON); without it the run starts a\n"
+              << "                         new project, which --save FILE alone keeps in a file of its own\n"
               << "  --save FILE            write the project (JSON) when done\n"
               << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
@@ -128,7 +130,9 @@ void PrintUsage()
               << "  2                      bad input: nothing ran; or the run stopped at an --answer beyond\n"
               << "                         the buttons of its alert (the project and the run log are still\n"
               << "                         written); or the project could not be saved (the run log is\n"
-              << "                         still written)\n";
+              << "                         still written)\n"
+              << "  128 + N                ended by signal N (Ctrl-C: 130): a file being saved is removed,\n"
+              << "                         and the file it was to replace stays as it was\n";
 }
 
 Command ParseCommand(const std::string& text)
@@ -454,12 +458,6 @@ std::string RunCommand(hostsim::Host& host, const Command& command)
     return failure;
 }
 
-// Whether a command of the run changed the project: each that did left an undo step.
-bool MadeUndoSteps(hostsim::Host& host)
-{
-    return !host.GetJournal().OfKind(host::JournalEntry::Kind::UndoStep).empty();
-}
-
 // Runs the commands in order; a command that fails gets one line on standard error, and the
 // commands after it still run. An --answer beyond the buttons of its alert is bad input found late:
 // the command it came in finishes, and no further command runs. Answers the exit status. Whatever
@@ -499,6 +497,21 @@ std::string PathShown(const std::string& given)
     return given + " (" + full.lexically_normal().string() + ")";
 }
 
+// The host names files and folders, and its project file holds their paths, as Unicode text only, as
+// the platform's file systems do: a folder that the host hands to add-ons or keeps in the project
+// is refused when its full path is not, before anything runs, rather than found unusable halfway
+// through the run or unsaveable after it. An empty path stands for a temporary folder.
+void CheckPathIsUnicode(const std::string& given, const std::string& what)
+{
+    std::error_code error;
+    const std::string full = given.empty() ? std::filesystem::temp_directory_path(error).string()
+                                           : std::filesystem::absolute(given, error).lexically_normal().string();
+    if (error || hostsim::IsUnicodeText(full))
+        return;
+    throw UsageError("cannot " + what + " " + (given.empty() ? "in the temporary folder " + full : PathShown(given)) +
+                     ": its path is not Unicode text, which the host cannot hold");
+}
+
 // Every path the run writes is checked before anything runs: otherwise a path that cannot be
 // written would be found only after the whole run.
 void CheckWrittenPaths(const Options& options)
@@ -514,6 +527,20 @@ void CheckWrittenPaths(const Options& options)
     check(options.logFile, "cannot write run log", hostsim::WhyFileCannotBeWritten);
     check(options.dataFolder, "cannot make the data folder", hostsim::WhyFolderCannotBeMade);
     check(options.libraryFolder, "cannot use the library folder", hostsim::WhyFolderCannotBeWritten);
+    CheckPathIsUnicode(options.dataFolder, "make the data folder");
+    // An opened project keeps its own library.
+    if (!options.libraryFolder.empty() || options.projectFile.empty())
+        CheckPathIsUnicode(options.libraryFolder, "use the library folder");
+    // Written one after the other into one file, the run log would replace the project, or a FIFO's
+    // reader would get only one of them.
+    if (!options.saveFile.empty() && !options.logFile.empty() &&
+        hostsim::LeadToOneFile(options.saveFile, options.logFile))
+        throw UsageError("--save " + PathShown(options.saveFile) + " and --log " + PathShown(options.logFile) +
+                         " lead to one file, which cannot take both the project and the run log");
+    if (!options.projectFile.empty() && !options.logFile.empty() &&
+        hostsim::LeadToOneFile(options.projectFile, options.logFile))
+        throw UsageError("--log " + PathShown(options.logFile) + " leads to the project file " +
+                         PathShown(options.projectFile) + ", which the run log would replace");
 }
 
 int Run(const Options& options)
@@ -526,10 +553,17 @@ int Run(const Options& options)
         throw UsageError("add-on folder not found: " + options.addOnFolder);
     if (!std::filesystem::is_directory(options.addOnFolder, error))
         throw UsageError("add-on folder is not a folder: " + options.addOnFolder);
+    CheckPathIsUnicode(options.addOnFolder, "use the add-on folder");
 
     hostsim::Project project;
     const bool openProject = !options.projectFile.empty();
     std::string reason;
+    // A project is opened, never made, by --project: a name given in the hope of a new project in
+    // that file gets the way to have one.
+    if (openProject && !std::filesystem::exists(options.projectFile, error) && !error)
+        throw UsageError("project file " + PathShown(options.projectFile) +
+                         " not found: --project opens an existing project; to start a new project in a file, leave "
+                         "out --project and give --save FILE");
     if (openProject && !hostsim::LoadProject(options.projectFile, &project, &reason))
         throw UsageError(reason);
     // Attribute type numbers and records differ between host versions: a project is opened only
@@ -560,19 +594,28 @@ int Run(const Options& options)
         throw UsageError(loaded.error);
     PrintLoaded(host);
 
+    // Without --save, the project as the run found it, to say at the end whether the commands
+    // changed what is lost with the run. A command that only opened the manual still leaves an undo
+    // step, and an import that was undone leaves the project as it was.
+    const std::string opened = options.saveFile.empty() ? hostsim::ProjectToJson(host.CurrentProject()) : "";
+
     int status = RunCommands(host, options);
 
     // Once commands have run, a save that fails (a value the project file cannot hold, a folder
     // gone meanwhile) loses neither the run log nor the summary.
     std::vector<std::string> unwritten;
-    if (!options.saveFile.empty() && !hostsim::SaveProject(host.CurrentProject(), options.saveFile, &reason))
+    const bool saved =
+        !options.saveFile.empty() && hostsim::SaveProject(host.CurrentProject(), options.saveFile, &reason);
+    if (!options.saveFile.empty() && !saved)
         unwritten.push_back(reason);
     if (!options.logFile.empty() && !hostsim::WriteRunLog(host.GetJournal().Entries(), options.logFile, &reason))
         unwritten.push_back(reason);
     PrintSummary(host.CurrentProject());
-    if (options.saveFile.empty() && MadeUndoSteps(host))
+    if (options.saveFile.empty() && hostsim::ProjectToJson(host.CurrentProject()) != opened)
         std::cout << "the project was not saved (no --save FILE): what the commands changed ends with this run"
                   << std::endl;
+    else if (saved)
+        std::cout << "the project was saved to " << options.saveFile << std::endl;
     host.EndForExit();
     for (const std::string& each : unwritten) {
         std::cerr << ProgramName() << ": " << each << std::endl;
@@ -585,6 +628,7 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    hostsim::RemoveUnfinishedFilesWhenEnded();
     try {
         const Options options = ParseArguments(argc, argv);
         if (options.help) {

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +79,74 @@ private:
     sigset_t pipe_{};
     sigset_t before_{};
 };
+
+// The signals that end a run from outside: Ctrl-C, kill and a closed terminal.
+constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file being written, for the signal handler, which may only read what is already
+// in place: a fixed buffer, and a flag set after the name is in it.
+std::array<char, PATH_MAX> unfinishedFile{};
+volatile std::sig_atomic_t unfinishedFileNamed = 0;
+
+// Holds back the ending signals while it lives, so that a temporary file is never made, renamed or
+// removed without the handler knowing of it. A signal that arrives meanwhile is taken at the end.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : kEndingSignals)
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
+// Removes the temporary file being written, then lets the signal end the process as it would have.
+void RemoveUnfinishedFileAndEnd(int signal)
+{
+    if (unfinishedFileNamed != 0)
+        ::unlink(unfinishedFile.data());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Makes the temporary file `path` and names it to the signal handler; -1 with errno when it
+// cannot be made.
+int OpenUnfinishedFile(const std::string& path)
+{
+    if (path.size() >= unfinishedFile.size()) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const EndingSignalsHeld held;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+        std::memcpy(unfinishedFile.data(), path.c_str(), path.size() + 1);
+        unfinishedFileNamed = 1;
+    }
+    return descriptor;
+}
+
+// Gives the finished temporary file the target's name, or removes it when it is not to; answers 0
+// or the error of the rename.
+int FinishUnfinishedFile(const std::string& path, const std::string& target, bool keep)
+{
+    const EndingSignalsHeld held;
+    int code = 0;
+    if (keep && std::rename(path.c_str(), target.c_str()) != 0)
+        code = errno;
+    if (!keep || code != 0)
+        std::remove(path.c_str());
+    unfinishedFileNamed = 0;
+    return code;
+}
 
 // Writes all of text to the descriptor; answers 0 or the error.
 int WriteAll(int descriptor, const std::string& text)
@@ -160,21 +230,31 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
     int descriptor = -1;
     for (int attempt = 0; descriptor < 0; ++attempt) {
         temporary = target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor = OpenUnfinishedFile(temporary);
         if (descriptor < 0 && (errno != EEXIST || attempt == 100))
             return fail(errno);
     }
     // A file that was there keeps its permissions.
     if (exists)
         ::fchmod(descriptor, existing.st_mode & 07777);
-    int code = WriteAndClose(descriptor, text);
-    if (code == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
-        code = errno;
-    if (code != 0) {
-        std::remove(temporary.c_str());
-        return fail(code);
+    const int written = WriteAndClose(descriptor, text);
+    const int code = FinishUnfinishedFile(temporary, target, written == 0);
+    return (written == 0 && code == 0) || fail(written != 0 ? written : code);
+}
+
+void RemoveUnfinishedFilesWhenEnded()
+{
+    struct sigaction action {};
+    action.sa_handler = RemoveUnfinishedFileAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kEndingSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
+        // A signal the process was started to ignore (a job in the background) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
     }
-    return true;
 }
 
 }  // namespace hostsim

@@ -10,6 +10,12 @@ namespace hostsim {
 // descriptor the process holds (/dev/stdout) through that descriptor.
 bool WriteTextFile(const std::string& path, const std::string& text, const std::string& what, std::string* error);
 
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary file that WriteTextFile is writing, if any,
+// before they end the process as they otherwise would: an interrupted save leaves nothing beside
+// its target. A signal the process ignores stays ignored. For programs, not for tests that share
+// a process.
+void RemoveUnfinishedFilesWhenEnded();
+
 // The file that WriteTextFile(path, ...) changes: the file a symbolic link leads to, link after
 // link, whether it exists or not; otherwise path itself. Empty when the links go round in a circle
 // or cannot be read.

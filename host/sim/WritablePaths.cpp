@@ -33,6 +33,33 @@ std::string WhyNotWritableFolder(const std::string& folder)
     return "";
 }
 
+// Where a write of `path` lands, to tell whether two writes land in one place: the file as it is
+// (through the process's own descriptor for /dev/stdout and its kind), or, for a file yet to be
+// made, its full path without links.
+struct Destination {
+    bool held = false;
+    bool exists = false;
+    struct stat status {};
+    std::string path;
+};
+
+Destination DestinationOf(const std::string& path)
+{
+    Destination destination;
+    if (const int held = HeldDescriptorNamed(path); held >= 0) {
+        destination.held = true;
+        destination.exists = ::fstat(held, &destination.status) == 0;
+        return destination;
+    }
+    destination.exists = ::stat(path.c_str(), &destination.status) == 0;
+    if (!destination.exists) {
+        std::error_code error;
+        const fs::path target = fs::weakly_canonical(fs::absolute(FileWrittenFor(path), error), error);
+        destination.path = error ? "" : target.string();
+    }
+    return destination;
+}
+
 std::string FolderOf(const std::string& path)
 {
     fs::path normal = fs::path(path).lexically_normal();
@@ -72,6 +99,19 @@ std::string WhyFileCannotBeWritten(const std::string& path)
     if (::access(target.c_str(), W_OK) != 0)
         return std::strerror(errno);
     return "";
+}
+
+bool LeadToOneFile(const std::string& first, const std::string& second)
+{
+    const Destination one = DestinationOf(first);
+    const Destination other = DestinationOf(second);
+    if (one.exists != other.exists)
+        return false;
+    if (!one.exists)
+        return !one.path.empty() && one.path == other.path;
+    if (one.status.st_dev != other.status.st_dev || one.status.st_ino != other.status.st_ino)
+        return false;
+    return !S_ISCHR(one.status.st_mode) && !(one.held && other.held);
 }
 
 std::string WhyFolderCannotBeMade(const std::string& path)

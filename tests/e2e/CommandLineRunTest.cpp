@@ -227,12 +227,11 @@ TEST_F(CommandLineRun, AFirstImportMakesTheAttributesAndEachLaterOneChangesTheSa
     const std::string changed = "  changed 40 composites, 45 surfaces, 45 buildingMaterials";
     EXPECT_EQ(ChangeLines(second.output), std::vector<std::string>{changed});
     EXPECT_EQ(ChangeLines(third.output), (std::vector<std::string>{changed, changed, "  no attribute changed"}));
-    // Only the run without --save says that what it changed was not saved.
-    const std::string notSaved =
-        "the project was not saved (no --save FILE): what the commands changed ends with "
-        "this run\n";
-    EXPECT_EQ(first.output.find(notSaved), std::string::npos);
-    EXPECT_EQ(third.output.substr(third.output.size() - std::min(third.output.size(), notSaved.size())), notSaved);
+    // A run with --save ends by naming the file; the third undid what it changed, so that it has
+    // nothing to say of what was lost without --save.
+    const std::string saved = "\nthe project was saved to " + scratch / "first.json" + "\n";
+    EXPECT_EQ(first.output.substr(first.output.size() - std::min(first.output.size(), saved.size())), saved);
+    EXPECT_EQ(third.output.find("the project was"), std::string::npos) << third.output;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,7 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     // The host only looks at the device that the link leads to; it neither opens nor reads it.
     std::filesystem::create_symlink("/dev/zero", scratch / "zero");
     std::filesystem::create_directory(scratch / "empty");
+    std::filesystem::create_directory(scratch / "add-ons\xF0");
     std::filesystem::create_directories(scratch / "fake/Fake.bundle");
     testsupport::WriteFile(scratch / "fake/Fake.bundle/Fake.so", "not a shared object");
 
@@ -118,9 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
         {"MissingAddOnFolder", {"{scratch}/no such folder"}, "add-on folder not found: "},
         {"AddOnFolderNameTooLong", {"{scratch}/" + std::string(300, 'a')}, "File name too long"},
         {"AddOnFolderIsAFile", {"{scratch}/plain.txt"}, "add-on folder is not a folder: "},
+        {"AddOnFolderNotUnicode",
+         {"{scratch}/add-ons\xF0"},
+         "add-ons\xF0: its path is not Unicode text, which the host cannot hold"},
         {"FolderWithoutBundle", {"{scratch}/empty"}, "no add-on bundle in "},
         {"BundleThatIsNoSharedObject", {"{scratch}/fake"}, "cannot load "},
-        {"UnreadableProjectFile", {"--project", "{scratch}/missing.json", "{addons}"}, "cannot read project file "},
+        // Nor does it make one: the way to start a project in a new file is the other option.
+        {"MissingProjectFile",
+         {"--project", "{scratch}/missing.json", "--save", "{scratch}/missing.json", "{addons}"},
+         "missing.json not found: --project opens an existing project; to start a new project in a file, leave out "
+         "--project and give --save FILE"},
         {"InvalidJsonProjectFile", {"--project={scratch}/broken.json", "{addons}"}, "is not valid JSON"},
         {"ProjectFileWithALoneSurrogate",
          {"--project", "{scratch}/lone-surrogate.json", "{addons}"},
@@ -185,12 +194,33 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testsupport::CaseName());
 
+// What a folder holds, by name, each regular file with its contents and anything else by its kind;
+// without the two files in which RunProgram keeps a run's output.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : testsupport::FolderEntries(folder)) {
+        const std::filesystem::path path = folder / name;
+        if (name == "stdout.txt" || name == "stderr.txt")
+            continue;
+        if (std::filesystem::is_symlink(path))
+            contents[name] = "link to " + std::filesystem::read_symlink(path).string();
+        else if (std::filesystem::is_regular_file(path))
+            contents[name] = testsupport::ReadFile(path.string());
+        else
+            contents[name] = std::filesystem::is_directory(path) ? "folder" : "other";
+    }
+    return contents;
+}
+
 // Every path that a run writes is checked before anything runs, so a run is never lost to a path
 // that could have been refused at its start: one line that names the path as given (and, when it
-// is relative, the full path tried), status 2, and no add-on loaded.
+// is relative, the full path tried), status 2, no add-on loaded and nothing written.
 struct UnwritablePath : testsupport::NamedCase {
-    // Relative paths are taken in the scratch folder, which holds the file plain.txt and the empty
-    // folder empty; "{scratch}" stands for the scratch folder.
+    // Relative paths are taken in the scratch folder, which holds the file plain.txt, its second
+    // name also.txt, the empty folder empty, the folder lib\xF0, the project file opened.json,
+    // saved.link leading to saved.json, which is not there, and the FIFO fifo; "{scratch}" stands
+    // for the scratch folder.
     std::vector<std::string> options;
     std::string message;  // the whole line after "hostsimNN: "
 };
@@ -201,7 +231,14 @@ TEST_P(CommandLineHostUnwritablePath, IsRefusedBeforeAnythingRuns)
 {
     TempFolder scratch;
     testsupport::WriteFile(scratch / "plain.txt", "not a folder");
+    std::filesystem::create_hard_link(scratch / "plain.txt", scratch / "also.txt");
     std::filesystem::create_directory(scratch / "empty");
+    std::filesystem::create_directory(scratch / "lib\xF0");
+    std::string error;
+    ASSERT_TRUE(hostsim::SaveProject(hostsim::NewProject(HostVersion, ""), scratch / "opened.json", &error)) << error;
+    std::filesystem::create_symlink("saved.json", scratch / "saved.link");
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+    const std::map<std::string, std::string> before = FolderContents(scratch.Path());
     const std::string folder = scratch.Path().string();
     const auto filled = [&folder](std::string text) {
         for (std::size_t at = text.find("{scratch}"); at != std::string::npos; at = text.find("{scratch}", at))
@@ -218,6 +255,7 @@ TEST_P(CommandLineHostUnwritablePath, IsRefusedBeforeAnythingRuns)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": " + filled(GetParam().message) + "\n");
     EXPECT_EQ(run.output, "") << "the add-on was loaded";
+    EXPECT_EQ(FolderContents(scratch.Path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,6 +297,36 @@ INSTANTIATE_TEST_SUITE_P(
         {"LibraryFolderIsAFile",
          {"--library", "plain.txt"},
          "cannot use the library folder plain.txt ({scratch}/plain.txt): it is not a folder"},
+        // The project file holds the library folder's path.
+        {"LibraryFolderNotUnicode",
+         {"--library", "lib\xF0"},
+         "cannot use the library folder lib\xF0 ({scratch}/lib\xF0): its path is not Unicode text, which the host "
+         "cannot hold"},
+        {"DataFolderNotUnicode",
+         {"--data-dir", "{scratch}/data\xF0"},
+         "cannot make the data folder {scratch}/data\xF0: its path is not Unicode text, which the host cannot hold"},
+        // Two outputs in one file: the run log would replace the project.
+        {"SaveAndLogInOneFile",
+         {"--save", "saved.json", "--log", "saved.json"},
+         "--save saved.json ({scratch}/saved.json) and --log saved.json ({scratch}/saved.json) lead to one file, "
+         "which cannot take both the project and the run log"},
+        {"LogThroughALinkToTheSave",
+         {"--log", "saved.link", "--save", "./saved.json"},
+         "--save ./saved.json ({scratch}/saved.json) and --log saved.link ({scratch}/saved.link) lead to one file, "
+         "which cannot take both the project and the run log"},
+        {"SaveAndLogAsTwoNamesOfOneFile",
+         {"--save", "{scratch}/plain.txt", "--log", "{scratch}/empty/../also.txt"},
+         "--save {scratch}/plain.txt and --log {scratch}/empty/../also.txt lead to one file, which cannot take both "
+         "the project and the run log"},
+        // Its reader would see the end after the project, and the run log would wait for a reader.
+        {"SaveAndLogIntoOneFifo",
+         {"--save", "fifo", "--log", "{scratch}/fifo"},
+         "--save fifo ({scratch}/fifo) and --log {scratch}/fifo lead to one file, which cannot take both the "
+         "project and the run log"},
+        {"LogOverTheOpenedProject",
+         {"--project", "opened.json", "--log", "opened.json", "--save", "saved.json"},
+         "--log opened.json ({scratch}/opened.json) leads to the project file opened.json ({scratch}/opened.json), "
+         "which the run log would replace"},
         {"LaterPathAfterGoodOnes",
          {"--save", "project.json", "--log", "log.json", "--data-dir", "data", "--library", "empty", "--log",
           "missing/log.json"},
@@ -430,7 +498,7 @@ TEST(CommandLineHost, AFifoWhoseReaderGoesAwayFailsTheSaveAndKeepsTheRunLog)
 // Paths of the host's own descriptors are written through the descriptor the shell set up: what
 // the file held stays, and what the host prints after the save comes after it.
 struct HeldDescriptor : testsupport::NamedCase {
-    std::string option;    // --save or --log
+    std::string option;    // --save or --log, after any other options
     std::string path;      // naming one of the host's descriptors
     std::string redirect;  // the shell's, into out.txt
     std::string written;   // a member of what is written
@@ -457,13 +525,132 @@ TEST_P(CommandLineHostHeldDescriptor, IsWrittenWhereTheShellPointsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLineHost, CommandLineHostHeldDescriptor,
-                         ::testing::ValuesIn(std::vector<HeldDescriptor>{
-                             {{"SaveOntoStandardOutput"}, "--save", "/dev/stdout", ">>", "libraryParts"},
-                             {{"LogOntoStandardError"}, "--log", "/dev/stderr", "2>>", "undoSteps"},
-                             {{"SaveOntoAnInheritedDescriptor"}, "--save", "/dev/fd/3", "3>>", "libraryParts"},
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostHeldDescriptor,
+    ::testing::ValuesIn(std::vector<HeldDescriptor>{
+        {{"SaveOntoStandardOutput"}, "--save", "/dev/stdout", ">>", "libraryParts"},
+        {{"LogOntoStandardError"}, "--log", "/dev/stderr", "2>>", "undoSteps"},
+        {{"SaveOntoAnInheritedDescriptor"}, "--save", "/dev/fd/3", "3>>", "libraryParts"},
+        // Both append where the descriptor stands: neither replaces the other.
+        {{"SaveAndLogOntoStandardOutput"}, "--save /dev/stdout --log", "/dev/stdout", ">>", "undoSteps"},
+    }),
+    testsupport::CaseName());
+
+// A save or run log that a signal interrupts halfway through its temporary file (InterruptWrite.cpp
+// sends it after the file's first block) leaves no temporary file, and the file it was to replace
+// as it was, or not there; the host then ends as the signal asks.
+struct InterruptedWrite : testsupport::NamedCase {
+    int signal;
+    std::string file;  // project.json (--save) or log.json (--log)
+    bool existed;      // whether the file was there before the run
+};
+
+class CommandLineHostInterruptedWrite : public ::testing::TestWithParam<InterruptedWrite> {};
+
+TEST_P(CommandLineHostInterruptedWrite, LeavesNoTemporaryFileAndTheOldFile)
+{
+    const InterruptedWrite& row = GetParam();
+    TempFolder scratch;
+    std::filesystem::create_directory(scratch / "out");
+    if (row.existed)
+        testsupport::WriteFile(scratch / ("out/" + row.file), "what was there\n");
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    const testsupport::ScopedVariable preload("LD_PRELOAD", INTERRUPT_WRITE_LIBRARY);
+    // The preloaded library comes before AddressSanitizer's runtime, which would refuse to start.
+    const testsupport::ScopedVariable asan(
+        "ASAN_OPTIONS", std::string(asanOptions != nullptr ? asanOptions : "") + ":verify_asan_link_order=0");
+    const testsupport::ScopedVariable file("PORIX_INTERRUPT_WRITE_TO", "/" + row.file + ".saving-");
+    const testsupport::ScopedVariable signal("PORIX_INTERRUPT_SIGNAL", std::to_string(row.signal));
+    const HostRun run = testsupport::RunProgram(
+        testsupport::HostProgram(),
+        {"--save", scratch / "out/project.json", "--log", scratch / "out/log.json", testsupport::Bundle().addOnFolder},
+        scratch);
+
+    EXPECT_EQ(run.status, 128 + row.signal) << run.errors;
+    const std::vector<std::string> left = testsupport::FolderEntries(scratch / "out");
+    for (const std::string& name : left)
+        EXPECT_EQ(name.find(".saving-"), std::string::npos) << name;
+    if (row.existed)
+        EXPECT_EQ(testsupport::ReadFile(scratch / ("out/" + row.file)), "what was there\n");
+    else
+        EXPECT_FALSE(std::filesystem::exists(scratch / ("out/" + row.file)));
+    // The project is saved before the run log is written.
+    if (row.file == "log.json") {
+        hostsim::Project saved;
+        std::string error;
+        EXPECT_TRUE(hostsim::LoadProject(scratch / "out/project.json", &saved, &error)) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLineHost, CommandLineHostInterruptedWrite,
+                         ::testing::ValuesIn(std::vector<InterruptedWrite>{
+                             {{"SaveOverAProjectByCtrlC"}, SIGINT, "project.json", true},
+                             {{"SaveOfANewProjectByKill"}, SIGTERM, "project.json", false},
+                             {{"RunLogByAClosedTerminal"}, SIGHUP, "log.json", true},
                          }),
                          testsupport::CaseName());
+
+// The last line of a run says where the project went: into the file --save named, or nowhere,
+// when the commands changed it and no --save was given. A run that changed nothing in the
+// project (opening the manual still makes its undo step; an import can be undone) says neither.
+struct LastLine : testsupport::NamedCase {
+    // "{project}" stands for a saved new project, "{saved}" for a file to save to.
+    std::vector<std::string> options;
+    std::vector<std::string> commands;
+    std::string line;
+};
+
+class CommandLineHostLastLine : public ::testing::TestWithParam<LastLine> {};
+
+TEST_P(CommandLineHostLastLine, SaysWhereTheProjectWent)
+{
+    const LastLine& row = GetParam();
+    TempFolder scratch;
+    std::string error;
+    std::filesystem::create_directory(scratch / "library");
+    ASSERT_TRUE(
+        hostsim::SaveProject(hostsim::NewProject(HostVersion, scratch / "library"), scratch / "project.json", &error))
+        << error;
+    const auto filled = [&scratch](std::string text) {
+        for (const auto& [placeholder, name] :
+             {std::pair<std::string, std::string>{"{project}", "project.json"}, {"{saved}", "saved.json"}})
+            for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+                text.replace(at, placeholder.size(), scratch / name);
+        return text;
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& option : row.options)
+        arguments.push_back(filled(option));
+    arguments.push_back(testsupport::Bundle().addOnFolder);
+    arguments.insert(arguments.end(), row.commands.begin(), row.commands.end());
+    const HostRun run = testsupport::RunProgram(testsupport::HostProgram(), arguments, scratch);
+
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), filled(row.line)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineHost, CommandLineHostLastLine,
+    ::testing::ValuesIn(std::vector<LastLine>{
+        {{"ManualInAnOpenedProject"}, {"--project", "{project}"}, {"menu:32700:2"}, "  library parts: 0"},
+        {{"ManualInANewProject"}, {}, {"menu:32700:2"}, "  library parts: 0"},
+        {{"ImportUndone"}, {"--project", "{project}"}, {"menu:32700:1", "undo"}, "  library parts: 0"},
+        {{"ImportNotSaved"},
+         {"--project", "{project}"},
+         {"menu:32700:1"},
+         "the project was not saved (no --save FILE): what the commands changed ends with this run"},
+        {{"ManualSaved"},
+         {"--project", "{project}", "--save", "{saved}"},
+         {"menu:32700:2"},
+         "the project was saved to {saved}"},
+        {{"NothingRunSavedOverTheProject"},
+         {"--project", "{project}", "--save={project}"},
+         {},
+         "the project was saved to {project}"},
+    }),
+    testsupport::CaseName());
 
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
 {
