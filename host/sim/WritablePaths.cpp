@@ -52,10 +52,12 @@ Destination DestinationOf(const std::string& path)
         return destination;
     }
     destination.exists = ::stat(path.c_str(), &destination.status) == 0;
-    if (!destination.exists) {
+    const std::string target = destination.exists ? "" : FileWrittenFor(path);
+    if (!target.empty()) {
         std::error_code error;
-        const fs::path target = fs::weakly_canonical(fs::absolute(FileWrittenFor(path), error), error);
-        destination.path = error ? "" : target.string();
+        const fs::path full = fs::absolute(target, error);
+        const fs::path canonical = error ? fs::path() : fs::weakly_canonical(full, error);
+        destination.path = error ? "" : canonical.string();
     }
     return destination;
 }

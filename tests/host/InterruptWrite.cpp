@@ -41,6 +41,6 @@ extern "C" ssize_t write(int descriptor, const void* data, size_t size)
         return next(descriptor, data, size);
     interrupted = true;
     const ssize_t written = next(descriptor, data, size < kFirstBlock ? size : kFirstBlock);
-    std::raise(std::atoi(signal));
+    std::raise(static_cast<int>(std::strtol(signal, nullptr, 10)));
     return written;
 }
