@@ -334,6 +334,28 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testsupport::CaseName());
 
+// Without --data-dir or --library the host makes that folder in the temporary folder, and a new
+// project holds its library's path: a temporary folder whose path is not Unicode text is refused as
+// a folder given by name is, and nothing is made in it.
+TEST(CommandLineHost, RefusesATemporaryFolderWhosePathIsNotUnicode)
+{
+    TempFolder scratch;
+    const std::string temporary = scratch / "tmp\xF0";
+    std::filesystem::create_directory(temporary);
+    const testsupport::ScopedVariable variable("TMPDIR", temporary);
+    for (const auto& [options, folder] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{}, "make the data folder"}, {{"--data-dir", scratch / "data"}, "use the library folder"}}) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back(testsupport::Bundle().addOnFolder);
+        const HostRun run = testsupport::RunProgram(testsupport::HostProgram(), arguments, scratch);
+        EXPECT_EQ(run.status, 2) << folder;
+        EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": cannot " + folder +
+                                  " in the temporary folder " + temporary +
+                                  ": its path is not Unicode text, which the host cannot hold\n");
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << folder;
+    }
+}
+
 // A save that fails after the commands ran (here its folder became a file while the manual was
 // being opened) gives its one line and status 2, and takes neither the run log nor the summary
 // with it.
