@@ -90,6 +90,8 @@ volatile std::sig_atomic_t unfinishedFileNamed = 0;
 
 // Holds back the ending signals while it lives, so that a temporary file is never made, renamed or
 // removed without the handler knowing of it. A signal that arrives meanwhile is taken at the end.
+// It holds them back on the saving thread, the host's only one: a thread an add-on's library left
+// running could still take a signal in that moment.
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld()

@@ -37,7 +37,7 @@ std::string WhyNotWritableFolder(const std::string& folder)
 // (through the process's own descriptor for /dev/stdout and its kind), or, for a file yet to be
 // made, its full path without links.
 struct Destination {
-    bool held = false;
+    int held = -1;
     bool exists = false;
     struct stat status {};
     std::string path;
@@ -46,9 +46,9 @@ struct Destination {
 Destination DestinationOf(const std::string& path)
 {
     Destination destination;
-    if (const int held = HeldDescriptorNamed(path); held >= 0) {
-        destination.held = true;
-        destination.exists = ::fstat(held, &destination.status) == 0;
+    destination.held = HeldDescriptorNamed(path);
+    if (destination.held >= 0) {
+        destination.exists = ::fstat(destination.held, &destination.status) == 0;
         return destination;
     }
     destination.exists = ::stat(path.c_str(), &destination.status) == 0;
@@ -60,6 +60,24 @@ Destination DestinationOf(const std::string& path)
         destination.path = error ? "" : canonical.string();
     }
     return destination;
+}
+
+// Whether two of the process's descriptors open on one file write one after the other, the second
+// after what the first wrote: they share one position (2>&1), or both append (>>). Two openings
+// of their own (> out 3> out) would each write from where they stand, over each other.
+bool WriteOneAfterTheOther(int first, int second)
+{
+    const int firstFlags = ::fcntl(first, F_GETFL);
+    const int secondFlags = ::fcntl(second, F_GETFL);
+    if (firstFlags >= 0 && secondFlags >= 0 && (firstFlags & O_APPEND) != 0 && (secondFlags & O_APPEND) != 0)
+        return true;
+    // One position: moving the first moves the second. The first is put back.
+    const off_t at = ::lseek(first, 0, SEEK_CUR);
+    if (at < 0 || ::lseek(second, 0, SEEK_CUR) != at)
+        return false;
+    const bool shared = ::lseek(first, at + 1, SEEK_SET) == at + 1 && ::lseek(second, 0, SEEK_CUR) == at + 1;
+    ::lseek(first, at, SEEK_SET);
+    return shared;
 }
 
 std::string FolderOf(const std::string& path)
@@ -113,7 +131,13 @@ bool LeadToOneFile(const std::string& first, const std::string& second)
         return !one.path.empty() && one.path == other.path;
     if (one.status.st_dev != other.status.st_dev || one.status.st_ino != other.status.st_ino)
         return false;
-    return !S_ISCHR(one.status.st_mode) && !(one.held && other.held);
+    if (S_ISCHR(one.status.st_mode))
+        return false;
+    // Through descriptors, only a file with positions can be written over: not a pipe or a socket.
+    if (one.held >= 0 && other.held >= 0)
+        return (S_ISREG(one.status.st_mode) || S_ISBLK(one.status.st_mode)) &&
+               !WriteOneAfterTheOther(one.held, other.held);
+    return true;
 }
 
 std::string WhyFolderCannotBeMade(const std::string& path)

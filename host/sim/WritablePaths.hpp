@@ -12,9 +12,10 @@ std::string WhyFileCannotBeWritten(const std::string& path);
 
 // Whether writing the two paths one after the other writes one file twice, so that the second
 // takes the place of the first: the same path, links that lead to one file (made or yet to be made),
-// two names of one existing file, or a FIFO, whose reader would get both or wait for the second.
-// A character device (/dev/null), written in place, and two of the process's own descriptors
-// (/dev/stdout), written where they stand, take both without loss.
+// two names of one existing file (also hard links, which the two saves would part, each replacing
+// its own name), or a FIFO, whose reader would get both or wait for the second. A character device
+// (/dev/null), written in place, takes both without loss, and so do two of the process's own
+// descriptors (/dev/stdout) that append or share one position, or lead to a pipe.
 bool LeadToOneFile(const std::string& first, const std::string& second);
 
 // A folder that the host makes when it is missing (one level only, not the folders above it),

@@ -674,6 +674,46 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testsupport::CaseName());
 
+// The project and the run log through two of the host's own descriptors on one file: written one
+// after the other when the descriptors append or share one position; two openings of their own
+// would write over each other, and are refused before the run.
+struct TwoDescriptors : testsupport::NamedCase {
+    std::string redirects;  // the shell's, of descriptors 1 and 3, into out.txt
+    int status;
+};
+
+class CommandLineHostTwoDescriptors : public ::testing::TestWithParam<TwoDescriptors> {};
+
+TEST_P(CommandLineHostTwoDescriptors, KeepBothOrAreRefused)
+{
+    const TwoDescriptors& row = GetParam();
+    TempFolder scratch;
+    const std::string command = "exec '" + testsupport::HostProgram() + "' --save /dev/stdout --log /dev/fd/3 '" +
+                                testsupport::Bundle().addOnFolder + "' menu:32700:2 " + row.redirects;
+    const HostRun run =
+        testsupport::RunProgram("/bin/sh", {"-c", "cd '" + scratch.Path().string() + "' && " + command}, scratch);
+    EXPECT_EQ(run.status, row.status) << run.errors;
+    const std::string out = testsupport::ReadFile(scratch / "out.txt");
+    if (row.status == 0) {
+        EXPECT_NE(out.find("\"libraryParts\""), std::string::npos) << "no project";
+        EXPECT_NE(out.find("\"undoSteps\""), std::string::npos) << "no run log";
+    } else {
+        EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) +
+                                  ": --save /dev/stdout and --log /dev/fd/3 lead to one file, which cannot take both "
+                                  "the project and the run log\n");
+        EXPECT_EQ(out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLineHost, CommandLineHostTwoDescriptors,
+                         ::testing::ValuesIn(std::vector<TwoDescriptors>{
+                             {{"BothAppend"}, ">> out.txt 3>> out.txt", 0},
+                             {{"OnePosition"}, "> out.txt 3>&1", 0},
+                             {{"TwoOpenings"}, "> out.txt 3> out.txt", 2},
+                             {{"OneAppendsTheOtherNot"}, ">> out.txt 3> out.txt", 2},
+                         }),
+                         testsupport::CaseName());
+
 TEST(CommandLineHost, OpensTheProjectGivenAndSavesItWithTheRunLog)
 {
     TempFolder scratch;
