@@ -107,7 +107,7 @@ void PrintUsage()
               << "\n"
               << "options:\n"
               << "  --project FILE         open an existing project file (JSON); without it the run starts a\n"
-              << "                         new project, which --save FILE alone keeps in a file of its own\n"
+              << "                         new project, which --save FILE keeps\n"
               << "  --save FILE            write the project (JSON) when done\n"
               << "  --log FILE             write the run log (JSON): reports, alerts, undo steps, calls\n"
               << "  --data-dir DIR         the host's user data folder; default: a temporary folder\n"
