@@ -55,60 +55,65 @@ int DescriptorNamedBy(const std::string& place)
     return -1;
 }
 
-// Blocks SIGPIPE while it lives: a reader that has gone away makes a write answer EPIPE instead of
-// ending the run before its log is written. A SIGPIPE raised meanwhile is taken, not left pending.
-class PipeSignalBlocked {
+// The signals that end a run from outside: Ctrl-C, kill and a closed terminal.
+constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+template <typename Signals>
+sigset_t SetOf(const Signals& signals)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : signals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+// Holds back the signals of a set on this thread while it lives. Those that arrived meanwhile are
+// then delivered as the thread's mask is put back, or, with Pending::Taken, taken and dropped.
+class SignalsHeld {
 public:
-    PipeSignalBlocked()
+    enum class Pending { Delivered, Taken };
+
+    SignalsHeld(const sigset_t& signals, Pending pending) : signals_(signals), pending_(pending)
     {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
     }
-    ~PipeSignalBlocked()
+    ~SignalsHeld()
     {
         const timespec none{0, 0};
-        while (sigtimedwait(&pipe_, nullptr, &none) > 0) {
+        while (pending_ == Pending::Taken && sigtimedwait(&signals_, nullptr, &none) > 0) {
         }
         pthread_sigmask(SIG_SETMASK, &before_, nullptr);
     }
-    PipeSignalBlocked(const PipeSignalBlocked&) = delete;
-    PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
 
 private:
-    sigset_t pipe_{};
+    sigset_t signals_;
+    Pending pending_;
     sigset_t before_{};
 };
 
-// The signals that end a run from outside: Ctrl-C, kill and a closed terminal.
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// While a write runs: a reader that has gone away makes it answer EPIPE instead of ending the run
+// before its log is written.
+SignalsHeld PipeSignalHeld()
+{
+    return SignalsHeld(SetOf(std::array<int, 1>{SIGPIPE}), SignalsHeld::Pending::Taken);
+}
+
+// While a temporary file is made, renamed or removed, so that the handler of the ending signals
+// always knows whether one is there; a signal that arrives meanwhile ends the run afterwards. They
+// are held back on the saving thread, the host's only one: a thread an add-on's library left
+// running could still take one in that moment.
+SignalsHeld EndingSignalsHeld()
+{
+    return SignalsHeld(SetOf(kEndingSignals), SignalsHeld::Pending::Delivered);
+}
 
 // The temporary file being written, for the signal handler, which may only read what is already
 // in place: a fixed buffer, and a flag set after the name is in it.
 std::array<char, PATH_MAX> unfinishedFile{};
 volatile std::sig_atomic_t unfinishedFileNamed = 0;
-
-// Holds back the ending signals while it lives, so that a temporary file is never made, renamed or
-// removed without the handler knowing of it. A signal that arrives meanwhile is taken at the end.
-// It holds them back on the saving thread, the host's only one: a thread an add-on's library left
-// running could still take a signal in that moment.
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld()
-    {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signal : kEndingSignals)
-            sigaddset(&ending, signal);
-        pthread_sigmask(SIG_BLOCK, &ending, &before_);
-    }
-    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-private:
-    sigset_t before_{};
-};
 
 // Removes the temporary file being written, then lets the signal end the process as it would have.
 void RemoveUnfinishedFileAndEnd(int signal)
@@ -127,7 +132,7 @@ int OpenUnfinishedFile(const std::string& path)
         errno = ENAMETOOLONG;
         return -1;
     }
-    const EndingSignalsHeld held;
+    const SignalsHeld held = EndingSignalsHeld();
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
         std::memcpy(unfinishedFile.data(), path.c_str(), path.size() + 1);
@@ -136,15 +141,15 @@ int OpenUnfinishedFile(const std::string& path)
     return descriptor;
 }
 
-// Gives the finished temporary file the target's name, or removes it when it is not to; answers 0
-// or the error of the rename.
-int FinishUnfinishedFile(const std::string& path, const std::string& target, bool keep)
+// Gives the temporary file the target's name when it was written whole (`written` is 0), or
+// removes it; answers `written`, or else the error of the rename.
+int FinishUnfinishedFile(const std::string& path, const std::string& target, int written)
 {
-    const EndingSignalsHeld held;
-    int code = 0;
-    if (keep && std::rename(path.c_str(), target.c_str()) != 0)
+    const SignalsHeld held = EndingSignalsHeld();
+    int code = written;
+    if (code == 0 && std::rename(path.c_str(), target.c_str()) != 0)
         code = errno;
-    if (!keep || code != 0)
+    if (code != 0)
         std::remove(path.c_str());
     unfinishedFileNamed = 0;
     return code;
@@ -153,7 +158,7 @@ int FinishUnfinishedFile(const std::string& path, const std::string& target, boo
 // Writes all of text to the descriptor; answers 0 or the error.
 int WriteAll(int descriptor, const std::string& text)
 {
-    const PipeSignalBlocked blocked;
+    const SignalsHeld blocked = PipeSignalHeld();
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
@@ -239,18 +244,15 @@ bool WriteTextFile(const std::string& path, const std::string& text, const std::
     // A file that was there keeps its permissions.
     if (exists)
         ::fchmod(descriptor, existing.st_mode & 07777);
-    const int written = WriteAndClose(descriptor, text);
-    const int code = FinishUnfinishedFile(temporary, target, written == 0);
-    return (written == 0 && code == 0) || fail(written != 0 ? written : code);
+    const int code = FinishUnfinishedFile(temporary, target, WriteAndClose(descriptor, text));
+    return code == 0 || fail(code);
 }
 
 void RemoveUnfinishedFilesWhenEnded()
 {
     struct sigaction action {};
     action.sa_handler = RemoveUnfinishedFileAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kEndingSignals)
-        sigaddset(&action.sa_mask, signal);
+    action.sa_mask = SetOf(kEndingSignals);
     for (const int signal : kEndingSignals) {
         // A signal the process was started to ignore (a job in the background) stays ignored.
         struct sigaction before {};

@@ -43,6 +43,15 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// The text with every placeholder of `values` replaced by its value: "{scratch}/x" -> "/tmp/.../x".
+std::string Filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values)
+{
+    for (const auto& [placeholder, value] : values)
+        for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+            text.replace(at, placeholder.size(), value);
+    return text;
+}
+
 // Standard error without the line that the add-on's update check writes at the first menu command
 // when the update service cannot be reached: the host's own lines.
 std::string HostErrors(const std::string& errors)
@@ -92,16 +101,9 @@ TEST_P(CommandLineHostBadInput, GivesOneLineOnStandardErrorAndStatus2)
     testsupport::WriteFile(scratch / "fake/Fake.bundle/Fake.so", "not a shared object");
 
     std::vector<std::string> arguments;
-    for (std::string argument : input.arguments) {
-        for (const auto& [placeholder, value] :
-             {std::pair<std::string, std::string>{"{addons}", testsupport::Bundle(input.hostVersion).addOnFolder},
-              {"{scratch}", scratch.Path().string()}}) {
-            const std::size_t at = argument.find(placeholder);
-            if (at != std::string::npos)
-                argument.replace(at, placeholder.size(), value);
-        }
-        arguments.push_back(argument);
-    }
+    for (const std::string& argument : input.arguments)
+        arguments.push_back(Filled(argument, {{"{addons}", testsupport::Bundle(input.hostVersion).addOnFolder},
+                                              {"{scratch}", scratch.Path().string()}}));
     const std::string program = testsupport::HostProgram(input.hostVersion);
     const HostRun run = testsupport::RunProgram(program, arguments, scratch);
 
@@ -194,6 +196,66 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     testsupport::CaseName());
 
+// A FIFO's reader, from before a run to its end: what it received. It reads without waiting, so
+// that a host that never writes the FIFO cannot leave the test waiting; a read before the host
+// opens the FIFO finds no writer and answers nothing. With `enough`, it stops reading and closes
+// the FIFO once it has that many bytes.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& fifo, std::size_t enough = 0) : enough_(enough)
+    {
+        readEnd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the host holds no read end
+        if (readEnd_ < 0)
+            return;
+        // Small, so that a host writing a project must wait for the reader.
+        ::fcntl(readEnd_, F_SETPIPE_SZ, 4096);
+        thread_ = std::thread([this] { Read(); });
+    }
+    ~FifoReader() { Stop(); }
+
+    bool Opened() const { return readEnd_ >= 0; }
+
+    // Once the run has ended: what the reader received.
+    const std::string& Received()
+    {
+        Stop();
+        return received_;
+    }
+
+private:
+    void Read()
+    {
+        char buffer[65536];
+        for (bool last = false;;) {
+            const ssize_t count = ::read(readEnd_, buffer, sizeof buffer);
+            if (count > 0) {
+                received_.append(buffer, static_cast<std::size_t>(count));
+                if (enough_ != 0 && received_.size() >= enough_)
+                    break;
+            } else if (last) {
+                break;
+            } else {
+                last = ran_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        ::close(readEnd_);
+    }
+
+    void Stop()
+    {
+        ran_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::size_t enough_;
+    int readEnd_ = -1;
+    std::atomic<bool> ran_{false};
+    std::string received_;
+    std::thread thread_;
+};
+
 // What a folder holds, by name, each regular file with its contents and anything else by its kind;
 // without the two files in which RunProgram keeps a run's output.
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder)
@@ -238,12 +300,12 @@ TEST_P(CommandLineHostUnwritablePath, IsRefusedBeforeAnythingRuns)
     ASSERT_TRUE(hostsim::SaveProject(hostsim::NewProject(HostVersion, ""), scratch / "opened.json", &error)) << error;
     std::filesystem::create_symlink("saved.json", scratch / "saved.link");
     ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+    // A host that wrote the FIFO after all would fail the row rather than wait for a reader.
+    FifoReader reader(scratch / "fifo");
+    ASSERT_TRUE(reader.Opened()) << std::strerror(errno);
     const std::map<std::string, std::string> before = FolderContents(scratch.Path());
-    const std::string folder = scratch.Path().string();
-    const auto filled = [&folder](std::string text) {
-        for (std::size_t at = text.find("{scratch}"); at != std::string::npos; at = text.find("{scratch}", at))
-            text.replace(at, 9, folder);
-        return text;
+    const auto filled = [&scratch](const std::string& text) {
+        return Filled(text, {{"{scratch}", scratch.Path().string()}});
     };
     std::vector<std::string> arguments;
     for (const std::string& option : GetParam().options)
@@ -256,6 +318,7 @@ TEST_P(CommandLineHostUnwritablePath, IsRefusedBeforeAnythingRuns)
     EXPECT_EQ(run.errors, "hostsim" + std::to_string(HostVersion) + ": " + filled(GetParam().message) + "\n");
     EXPECT_EQ(run.output, "") << "the add-on was loaded";
     EXPECT_EQ(FolderContents(scratch.Path()), before);
+    EXPECT_EQ(reader.Received(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -388,66 +451,6 @@ TEST(CommandLineHost, ASaveThatFailsAfterTheRunLeavesTheRunLogAndTheSummary)
     ASSERT_TRUE(log["undoSteps"].IsArray());
     EXPECT_EQ(log["undoSteps"].Size(), 1u) << "the menu command's step";
 }
-
-// A FIFO's reader, from before a run to its end: what it received. It reads without waiting, so
-// that a host that never writes the FIFO cannot leave the test waiting; a read before the host
-// opens the FIFO finds no writer and answers nothing. With `enough`, it stops reading and closes
-// the FIFO once it has that many bytes.
-class FifoReader {
-public:
-    explicit FifoReader(const std::string& fifo, std::size_t enough = 0) : enough_(enough)
-    {
-        readEnd_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // the host holds no read end
-        if (readEnd_ < 0)
-            return;
-        // Small, so that a host writing a project must wait for the reader.
-        ::fcntl(readEnd_, F_SETPIPE_SZ, 4096);
-        thread_ = std::thread([this] { Read(); });
-    }
-    ~FifoReader() { Stop(); }
-
-    bool Opened() const { return readEnd_ >= 0; }
-
-    // Once the run has ended: what the reader received.
-    const std::string& Received()
-    {
-        Stop();
-        return received_;
-    }
-
-private:
-    void Read()
-    {
-        char buffer[65536];
-        for (bool last = false;;) {
-            const ssize_t count = ::read(readEnd_, buffer, sizeof buffer);
-            if (count > 0) {
-                received_.append(buffer, static_cast<std::size_t>(count));
-                if (enough_ != 0 && received_.size() >= enough_)
-                    break;
-            } else if (last) {
-                break;
-            } else {
-                last = ran_;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-        ::close(readEnd_);
-    }
-
-    void Stop()
-    {
-        ran_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-    std::size_t enough_;
-    int readEnd_ = -1;
-    std::atomic<bool> ran_{false};
-    std::string received_;
-    std::thread thread_;
-};
 
 // The project and the run log go where their paths lead, as any tool writes: a FIFO is written in
 // place and stays one, and a symbolic link to a file that is not there yet makes that file.
@@ -633,12 +636,8 @@ TEST_P(CommandLineHostLastLine, SaysWhereTheProjectWent)
     ASSERT_TRUE(
         hostsim::SaveProject(hostsim::NewProject(HostVersion, scratch / "library"), scratch / "project.json", &error))
         << error;
-    const auto filled = [&scratch](std::string text) {
-        for (const auto& [placeholder, name] :
-             {std::pair<std::string, std::string>{"{project}", "project.json"}, {"{saved}", "saved.json"}})
-            for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
-                text.replace(at, placeholder.size(), scratch / name);
-        return text;
+    const auto filled = [&scratch](const std::string& text) {
+        return Filled(text, {{"{project}", scratch / "project.json"}, {"{saved}", scratch / "saved.json"}});
     };
     std::vector<std::string> arguments;
     for (const std::string& option : row.options)
